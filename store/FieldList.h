@@ -1,0 +1,32 @@
+#pragma once
+// The field list file MV.pol: the index section "pole" with the count "pocet" and the names at
+// positions 1..N, and one section per field. The monitor program reads the same file, so the
+// sections, keys and value forms are fixed. Each operation is one batch of the profile layer: it
+// replaces the file once, or, when it fails, leaves it as it was.
+
+#include <QString>
+#include <optional>
+
+class TIniFile;
+
+struct ActiveField {
+  QString name;
+  QString program;
+  int color = 0;  // 0x00BBGGRR
+  int x = 0;
+  int y = 0;
+  int s = 0;  // width
+  int v = 0;  // height
+};
+
+int FieldCount(const TIniFile& list);
+QString FieldNameAt(const TIniFile& list, int position);
+ActiveField ReadField(const TIniFile& list, int position);
+// Names are compared the way the file matches section names, so two names that the file would
+// take for one section count as the same name.
+bool IsNameTaken(const TIniFile& list, const QString& name, std::optional<int> ownPosition);
+void AppendField(TIniFile& list, const ActiveField& field);
+void UpdateFieldAt(TIniFile& list, int position, const ActiveField& field);
+void DeleteFieldAt(TIniFile& list, int position, const QString& shownName);
+// Deletes the file; returns whether it was deleted.
+bool DeleteAllFields(TIniFile& list);

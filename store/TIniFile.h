@@ -1,0 +1,75 @@
+#pragma once
+// Profile (INI) file handle: the reader and writer of MV.pol and MV.dat, laid out the way the
+// Windows profile services lay them out, because the monitor program reads them through those.
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+
+// The write error: "Unable to write to <file name>".
+class EIniFileException : public std::runtime_error {
+ public:
+  explicit EIniFileException(const QString& fileName);
+};
+
+class TIniFile {
+ public:
+  explicit TIniFile(QString fileName);  // records the path; touches no file
+  ~TIniFile();
+  TIniFile(const TIniFile&) = delete;
+  TIniFile& operator=(const TIniFile&) = delete;
+
+  const QString& FileName() const { return m_fileName; }
+
+  QString ReadString(const QString& section, const QString& key, const QString& def) const;
+  int ReadInteger(const QString& section, const QString& key, int def) const;
+  bool ReadBool(const QString& section, const QString& key, bool def) const;
+
+  // Each raises EIniFileException when the file cannot be written or the text cannot be stored.
+  void WriteString(const QString& section, const QString& key, const QString& value);
+  void WriteInteger(const QString& section, const QString& key, int value);
+  void WriteBool(const QString& section, const QString& key, bool value);
+  void EraseSection(const QString& section);
+  // Report nothing.
+  void DeleteKey(const QString& section, const QString& key) noexcept;
+  void UpdateFile() noexcept;
+
+  // How many times this handle has replaced its file on disk.
+  std::uint64_t FileReplacements() const { return m_fileReplacements; }
+
+  // One operation, one replacement: within a batch, writes go to an in-memory copy that reads in
+  // the same batch see, and Commit() writes the file in one atomic replacement. A batch that ends
+  // without Commit() (an exception on the way) leaves the file as it was. Batches nest; only the
+  // outermost one writes. Reads inside a batch see one snapshot of the file.
+  class Batch {
+   public:
+    explicit Batch(TIniFile& ini);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    void Commit();  // raises EIniFileException when the replacement fails
+
+   private:
+    TIniFile& m_ini;
+    bool m_done = false;
+  };
+
+  struct Document;
+
+ private:
+  Document& Current() const;  // the parsed file, re-read unless provably unchanged
+  void Changed();             // writes the file now unless a batch holds the change
+  void WriteOut();
+  void Forget() const noexcept;
+
+  QString m_fileName;
+  mutable std::unique_ptr<Document> m_doc;
+  int m_batchDepth = 0;
+  bool m_batchDirty = false;
+  std::uint64_t m_fileReplacements = 0;
+};
+
+// The form in which the file matches section and key names: trimmed of blanks, every letter
+// case-folded. Two names with the same form name the same section.
+QString ProfileNameKey(const QString& name);

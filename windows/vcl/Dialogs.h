@@ -1,0 +1,34 @@
+#pragma once
+// Every modal box and system dialog of the program goes through this one service, so that tests
+// answer them without a person and without timers.
+
+#include <QString>
+#include <optional>
+
+class DialogService {
+ public:
+  virtual ~DialogService() = default;
+
+  // A box with the text and one OK button, titled with the application title.
+  virtual void ShowMessage(const QString& text) = 0;
+  // A Yes/No box with the question icon; true when the user answers Yes.
+  virtual bool AskYesNo(const QString& text, const QString& title) = 0;
+  // The box of the handler of uncaught errors: error icon, OK button.
+  virtual void ShowError(const QString& title, const QString& text) = 0;
+
+  struct OpenFileRequest {
+    QString title;
+    QString filter;  // Qt's filter form: "Programy (*.exe);;Všechny soubory (*)"
+    QString initialDir;
+    QString fileName;
+  };
+  // The chosen file's path, or nothing when the user cancels.
+  virtual std::optional<QString> OpenFile(const OpenFileRequest& request) = 0;
+  // The chosen colour as 0x00BBGGRR, or nothing when the user cancels.
+  virtual std::optional<int> ChooseColor(int initialColor) = 0;
+};
+
+// The service in use: the real boxes unless a test has put its own in place.
+DialogService& Dialogs();
+// Puts a service in place (nullptr restores the real boxes); the caller keeps ownership.
+void SetDialogs(DialogService* service);
