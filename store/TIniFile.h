@@ -67,6 +67,7 @@ class TIniFile {
   mutable std::unique_ptr<Document> m_doc;
   int m_batchDepth = 0;
   bool m_batchDirty = false;
+  bool m_batchAborted = false;
   std::uint64_t m_fileReplacements = 0;
 };
 
