@@ -153,7 +153,9 @@ struct TIniFile::Document {
     s.keys.clear();
     for (qsizetype i = &s == &sections[0] ? 0 : 1; i < qsizetype(s.lines.size()); ++i) {
       const ParsedLine p = ParseLine(s.lines[i].text);
-      if (p.kind == ParsedLine::Key) s.keys.insert(NameKey(p.name), i);  // the first one stays
+      if (p.kind != ParsedLine::Key) continue;
+      const QString key = NameKey(p.name);
+      if (!s.keys.contains(key)) s.keys.insert(key, i);  // the first one wins
     }
   }
   void IndexSections() {
@@ -367,8 +369,8 @@ void TIniFile::WriteOut() {
   try {
     // A file without any write permission is read-only, for every user, as on Windows.
     const QFileInfo info(m_fileName);
-    constexpr auto kWriteBits = QFileDevice::WriteOwner | QFileDevice::WriteUser |
-                                QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    constexpr auto kWriteBits =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     if (info.exists() && !(info.permissions() & kWriteBits)) throw EIniFileException(m_fileName);
 
     // The new contents replace the file in one step, so a reader never sees half of them.
@@ -382,6 +384,9 @@ void TIniFile::WriteOut() {
     throw;
   }
   ++m_fileReplacements;
+  // What was just written is what the parsed copy holds. A writer that changed the file in place
+  // after us, to the same size within the same time stamp, would go unseen; nothing but this
+  // program writes these files.
   m_doc->stamp = StampOf(m_fileName);
   m_doc->trusted = m_doc->stamp.exists;
 }

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+
+#include "FieldList.h"
+#include "IniTestFiles.h"
+#include "TIniFile.h"
+
+namespace {
+
+class FieldListTest : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QString path = dir.filePath("MV.pol");
+  TIniFile list{path};
+
+  void Add(const QString& name, int color = 255) {
+    AppendField(list, {name, "C:\\" + name + ".exe", color, 1, 2, 3, 4});
+  }
+  QStringList Names() const {
+    QStringList names;
+    for (int i = 1; i <= FieldCount(list); ++i) names << FieldNameAt(list, i);
+    return names;
+  }
+};
+
+TEST_F(FieldListTest, TwoFieldsAddedOneAfterTheOtherMakeTheSampleFile) {
+  AppendField(list, {QString::fromUtf8("Poznámky"), "C:\\WINDOWS\\NOTEPAD.EXE", 255, 0, 0, 800, 1});
+  AppendField(list, {"Roh", "C:\\WINDOWS\\CALC.EXE", 0, 799, 599, 1, 1});
+  EXPECT_EQ(FileBytes(path),
+            CrLfLines1250({"[pole]", "pocet=2", "1=Poznámky", "2=Roh", "[Poznámky]",
+                           "program=C:\\WINDOWS\\NOTEPAD.EXE", "color=255", "x=0", "y=0", "s=800",
+                           "v=1", "[Roh]", "program=C:\\WINDOWS\\CALC.EXE", "color=0", "x=799",
+                           "y=599", "s=1", "v=1"}));
+}
+
+TEST_F(FieldListTest, ReadsWhatWasWrittenAndDefaultsWhatIsMissing) {
+  EXPECT_EQ(FieldCount(list), 0);
+  AppendField(list, {"A", "prog arg", 0x00FF8040, -1, 2, 3, 4});
+  const ActiveField f = ReadField(list, 1);
+  EXPECT_EQ(f.name, "A");
+  EXPECT_EQ(f.program, "prog arg");
+  EXPECT_EQ(f.color, 0x00FF8040);
+  EXPECT_EQ(std::vector<int>({f.x, f.y, f.s, f.v}), std::vector<int>({-1, 2, 3, 4}));
+
+  PutFile(path, "[pole]\r\npocet=2\r\n1=Lost\r\n");
+  const ActiveField lost = ReadField(list, 1);
+  EXPECT_EQ(lost.program, "");
+  EXPECT_EQ(std::vector<int>({lost.color, lost.x, lost.y, lost.s, lost.v}), std::vector<int>(5, 0));
+  EXPECT_EQ(Names(), QStringList({"Lost", ""}));  // a missing entry still counts
+}
+
+TEST_F(FieldListTest, DeleteShiftsTheLaterNamesDown) {
+  const struct {
+    const char* name;
+    QStringList before;
+    int position;
+    QStringList after;
+  } cases[] = {
+      {"middle of three", {"a", "b", "c"}, 2, {"a", "c"}},
+      {"first of three", {"a", "b", "c"}, 1, {"b", "c"}},
+      {"last of three", {"a", "b", "c"}, 3, {"a", "b"}},
+      {"the only one", {"a"}, 1, {}},
+  };
+  for (const auto& c : cases) {
+    QFile::remove(path);
+    for (const QString& n : c.before) Add(n);
+    DeleteFieldAt(list, c.position, c.before[c.position - 1]);
+    EXPECT_EQ(Names(), c.after) << c.name;
+    EXPECT_EQ(list.ReadString("pole", QString::number(c.before.size()), "none"), "none") << c.name;
+    EXPECT_EQ(list.ReadString(c.before[c.position - 1], "program", "erased"), "erased") << c.name;
+    for (const QString& n : c.after) EXPECT_EQ(ReadField(list, Names().indexOf(n) + 1).s, 3);
+  }
+}
+
+TEST_F(FieldListTest, DeleteWithoutACountWritesZero) {
+  PutFile(path, "[pole]\r\n1=a\r\n[a]\r\nx=1\r\n");
+  DeleteFieldAt(list, 1, "a");
+  EXPECT_EQ(FileBytes(path), "[pole]\r\npocet=0\r\n");
+}
+
+TEST_F(FieldListTest, NamesAreTakenAsTheFileMatchesSections) {
+  Add("abc");
+  Add(QString::fromUtf8("Čára"));
+  const struct {
+    const char* name;
+    const char* candidate;
+    std::optional<int> own;
+    bool taken;
+  } cases[] = {
+      {"same letters in other case", "ABC", std::nullopt, true},
+      {"own name in other case", "ABC", 1, false},
+      {"another field's name while editing", "abc", 2, true},
+      {"Czech letter in other case", "čÁRA", std::nullopt, true},
+      {"blanks the file drops", " abc\t", std::nullopt, true},
+      {"a new name", "abcd", std::nullopt, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsNameTaken(list, QString::fromUtf8(c.candidate), c.own), c.taken) << c.name;
+}
+
+TEST_F(FieldListTest, UpdateKeepsThePositionAndLeavesNoStaleSection) {
+  Add("a");
+  Add("b");
+  // A section of this name left by something else must not lend the field its keys.
+  list.WriteString("new", "stale", "1");
+  UpdateFieldAt(list, 1, {"new", "p", 1, 5, 6, 7, 8});
+  EXPECT_EQ(Names(), QStringList({"new", "b"}));
+  EXPECT_EQ(list.ReadString("new", "stale", "gone"), "gone");
+  EXPECT_EQ(list.ReadString("a", "program", "gone"), "gone");
+  EXPECT_EQ(ReadField(list, 1).v, 8);
+
+  UpdateFieldAt(list, 1, {"NEW", "q", 2, 5, 6, 7, 8});  // only the case changes
+  EXPECT_EQ(Names(), QStringList({"NEW", "b"}));
+  EXPECT_EQ(ReadField(list, 1).program, "q");
+  EXPECT_TRUE(FileBytes(path).contains("[NEW]\r\n"));
+  EXPECT_FALSE(FileBytes(path).contains("[new]"));
+  EXPECT_EQ(ReadField(list, 2).program, "C:\\b.exe");
+}
+
+TEST_F(FieldListTest, AFailedOperationLeavesTheFileByteForByte) {
+  Add("a");
+  Add("b");
+  const QByteArray before = FileBytes(path);
+  QFile::setPermissions(path, QFileDevice::ReadOwner);
+  EXPECT_THROW(Add("c"), EIniFileException);
+  EXPECT_THROW(UpdateFieldAt(list, 1, {"z", "p", 0, 0, 0, 1, 1}), EIniFileException);
+  EXPECT_THROW(DeleteFieldAt(list, 1, "a"), EIniFileException);
+  EXPECT_EQ(FileBytes(path), before);
+  EXPECT_EQ(Names(), QStringList({"a", "b"}));
+}
+
+TEST_F(FieldListTest, DeleteAllRemovesTheFile) {
+  EXPECT_FALSE(DeleteAllFields(list));
+  EXPECT_EQ(FieldCount(list), 0);
+  Add("a");
+  EXPECT_EQ(FieldCount(list), 1);
+  EXPECT_TRUE(DeleteAllFields(list));
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_EQ(FieldCount(list), 0);
+}
+
+TEST_F(FieldListTest, DeleteIsOneReplacementOfTheFile) {
+  for (int i = 0; i < 50; ++i) Add("f" + QString::number(i));
+  const auto before = list.FileReplacements();
+  DeleteFieldAt(list, 1, "f0");
+  EXPECT_EQ(list.FileReplacements() - before, 1u);
+}
+
+// The monitor program reads the file whenever it likes; it must never find a half-made change.
+TEST_F(FieldListTest, AReaderNeverSeesAPartialChange) {
+  Add("seed");
+  std::atomic<bool> done{false};
+  std::atomic<int> snapshots{0};
+  QString broken;
+  std::unique_ptr<QThread> reader(QThread::create([&] {
+    TIniFile view(path);
+    while (!done) {
+      TIniFile::Batch snapshot(view);  // one read of the file
+      const int n = FieldCount(view);
+      for (int i = 1; i <= n && broken.isEmpty(); ++i) {
+        const ActiveField f = ReadField(view, i);
+        if (f.name.isEmpty() || f.program.isEmpty() || f.v != 4)
+          broken = QString("field %1 of %2 incomplete").arg(i).arg(n);
+      }
+      if (view.ReadString("pole", QString::number(n + 1), "none") != "none")
+        broken = "an entry past the count";
+      snapshot.Commit();
+      ++snapshots;
+    }
+  }));
+  reader->start();
+  for (int round = 0; round < 150 && broken.isEmpty(); ++round) {
+    Add("f" + QString::number(round));
+    if (round % 3 == 2) DeleteFieldAt(list, 2, FieldNameAt(list, 2));
+  }
+  done = true;
+  reader->wait();
+  EXPECT_EQ(broken, "");
+  EXPECT_GT(snapshots.load(), 0);
+}
+
+}  // namespace

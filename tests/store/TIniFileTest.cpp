@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include "IniTestFiles.h"
+#include "TIniFile.h"
+
+QByteArray CrLfLines1250(std::initializer_list<const char*> utf8Lines) {
+  QStringEncoder toCp1250("windows-1250");
+  QByteArray out;
+  for (const char* line : utf8Lines) out += toCp1250.encode(QString::fromUtf8(line)) + "\r\n";
+  return out;
+}
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QString path = dir.filePath("MV.dat");
+};
+
+struct IntegerCase {
+  const char* name;
+  const char* stored;  // nullptr: key missing
+  int expected;        // with default 7
+};
+
+TEST_F(IniFileTest, ReadIntegerAcceptsOnlyWholeNumbers) {
+  const IntegerCase cases[] = {
+      {"hexadecimal", "0x1F", 31},
+      {"hexadecimal with capital X", "0X1f", 31},
+      {"negative decimal", "-5", -5},
+      {"plus sign", "+5", 5},
+      {"trailing letters", "12abc", 7},
+      {"0x alone", "0x", 7},
+      {"hex with a bad digit", "0x1G", 7},
+      {"hex with a sign", "0x-1", 7},
+      {"largest int", "2147483647", 2147483647},
+      {"smallest int", "-2147483648", -2147483647 - 1},
+      {"above int", "2147483648", 7},
+      {"2^32", "4294967296", 7},
+      {"all 32 bits in hex", "0xFFFFFFFF", -1},
+      {"more than 32 bits in hex", "0x100000000", 7},
+      {"empty", "", 7},
+      {"blank inside", "1 2", 7},
+      {"quoted", "'12'", 12},
+      {"missing key", nullptr, 7},
+  };
+  QByteArray file = "[s]\r\n";
+  for (int i = 0; i < int(std::size(cases)); ++i)
+    if (cases[i].stored) file += "k" + QByteArray::number(i) + "=" + cases[i].stored + "\r\n";
+  PutFile(path, file);
+  TIniFile ini(path);
+  for (int i = 0; i < int(std::size(cases)); ++i)
+    EXPECT_EQ(ini.ReadInteger("s", "k" + QString::number(i), 7), cases[i].expected)
+        << cases[i].name;
+}
+
+TEST_F(IniFileTest, ReadBoolIsAnyNonZeroInteger) {
+  PutFile(path, "[s]\r\ntwo=2\r\nzero=0\r\nword=yes\r\n");
+  TIniFile ini(path);
+  EXPECT_TRUE(ini.ReadBool("s", "two", false));
+  EXPECT_FALSE(ini.ReadBool("s", "zero", true));
+  EXPECT_TRUE(ini.ReadBool("s", "word", true));
+  EXPECT_FALSE(ini.ReadBool("s", "word", false));
+  EXPECT_TRUE(ini.ReadBool("s", "missing", true));
+}
+
+struct ParseCase {
+  const char* name;
+  QByteArray file;
+  const char* section;
+  const char* key;
+  const char* expected;  // read with default "?"
+};
+
+TEST_F(IniFileTest, ReadsFilesAsTheProfileServicesDo) {
+  const ParseCase cases[] = {
+      {"lines ended by CR alone", "[a]\rk=1\r", "a", "k", "1"},
+      {"lines ended by LF alone", "[a]\nk=1\n", "a", "k", "1"},
+      {"last line without end", "[a]\r\nk=1", "a", "k", "1"},
+      {"blanks around everything", " \t[ a ]\x1A\r\n\v k \t=  v w \f\r\n", "a", "k", "v w"},
+      {"text after the last ] is ignored", "[a] x ] tail\r\nk=1\r\n", "a] x", "k", "1"},
+      {"a [ line without ] is a key", "[a]\r\n[k=1\r\n", "a", "[k", "1"},
+      {"the first = splits", "[a]\r\nk=1=2\r\n", "a", "k", "1=2"},
+      {"double quotes removed", "[a]\r\nk=\" q \"\r\n", "a", "k", " q "},
+      {"single quotes removed", "[a]\r\nk='q'\r\n", "a", "k", "q"},
+      {"unmatched quotes kept", "[a]\r\nk=\"q'\r\n", "a", "k", "\"q'"},
+      {"a lone quote kept", "[a]\r\nk=\"\r\n", "a", "k", "\""},
+      {"comment only at line start", "[a]\r\n;k=1\r\nk=2;x\r\n", "a", "k", "2;x"},
+      {"a line without = has no value", "[a]\r\nk\r\n", "a", "k", "?"},
+      {"keys before the first header are in no named section", "k=1\r\n[a]\r\n", "a", "k", "?"},
+      {"first of two sections wins", "[a]\r\nk=1\r\n[A]\r\nk=2\r\nj=3\r\n", "a", "j", "?"},
+      {"first of two keys wins", "[a]\r\nk=1\r\nK=2\r\n", "a", "k", "1"},
+      {"case-blind section and key", "[Abc]\r\nKey=1\r\n", "aBC", "kEY", "1"},
+      {"Czech letters fold too", "[\xC8\xE1ra]\r\nk=1\r\n", "\xC4\x8D\xC3\xA1ra", "k", "1"},
+      {"empty value", "[a]\r\nk=\r\n", "a", "k", ""},
+      {"missing section", "[a]\r\nk=1\r\n", "b", "k", "?"},
+  };
+  for (const ParseCase& c : cases) {
+    PutFile(path, c.file);
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), "?"),
+              QString::fromUtf8(c.expected))
+        << c.name;
+  }
+}
+
+TEST_F(IniFileTest, LongValuesComeBackCut) {
+  TIniFile ini(path);
+  ini.WriteString("a", "k", QString(3000, 'x'));
+  EXPECT_EQ(ini.ReadString("a", "k", ""), QString(2047, 'x'));
+}
+
+TEST_F(IniFileTest, MissingFileReadsAsEmptyAndIsNotCreatedByReads) {
+  TIniFile ini(path);
+  EXPECT_EQ(ini.ReadString("a", "k", "def"), "def");
+  EXPECT_EQ(ini.ReadInteger("a", "k", 3), 3);
+  ini.EraseSection("a");
+  ini.DeleteKey("a", "k");
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(IniFileTest, NewKeysAndSectionsAreLaidOutInCrLfLines) {
+  TIniFile ini(path);
+  ini.WriteString("a", "k", "  v");
+  ini.WriteInteger("a", "n", -12);
+  ini.WriteBool("b", "t", true);
+  ini.WriteString("a", "K", "w");  // the existing key, spelled otherwise
+  EXPECT_EQ(FileBytes(path), "[a]\r\nk=w\r\nn=-12\r\n[b]\r\nt=1\r\n");
+}
+
+TEST_F(IniFileTest, LinesItDoesNotChangeAreWrittenBackUnchanged) {
+  const QByteArray before =
+      "; comment\n"
+      "loose line\n"
+      "[ First ] trailing\r"
+      "  key = old\t\r\n"
+      "garbage line \x81\x98\n"
+      "\n"
+      "[other]\r\n"
+      "x=\"quoted\"\r\n";
+  PutFile(path, before);
+  TIniFile ini(path);
+  ini.WriteString("first", "KEY", "new");
+  ini.WriteString("first", "added", "1");
+  EXPECT_EQ(FileBytes(path),
+            "; comment\r\n"
+            "loose line\r\n"
+            "[ First ] trailing\r\n"
+            "key=new\r\n"
+            "garbage line \x81\x98\r\n"
+            "added=1\r\n"
+            "\r\n"
+            "[other]\r\n"
+            "x=\"quoted\"\r\n");
+}
+
+TEST_F(IniFileTest, EraseSectionAndDeleteKey) {
+  PutFile(path, "[a]\r\nk=1\r\nj=2\r\n[b]\r\nk=3\r\n[c]\r\n");
+  TIniFile ini(path);
+  ini.EraseSection("B");
+  ini.DeleteKey("a", "K");
+  ini.DeleteKey("a", "missing");
+  ini.EraseSection("missing");
+  EXPECT_EQ(FileBytes(path), "[a]\r\nj=2\r\n[c]\r\n");
+}
+
+TEST_F(IniFileTest, TextIsStoredInWindows1250) {
+  TIniFile ini(path);
+  ini.WriteString(QString::fromUtf8("Čára"), "program", QString::fromUtf8("C:\\Příliš žluťoučký"));
+  EXPECT_EQ(FileBytes(path), CrLfLines1250({"[Čára]", "program=C:\\Příliš žluťoučký"}));
+  TIniFile fresh(path);
+  EXPECT_EQ(fresh.ReadString(QString::fromUtf8("čÁRA"), "program", ""),
+            QString::fromUtf8("C:\\Příliš žluťoučký"));
+}
+
+TEST_F(IniFileTest, FilesWithAByteOrderMarkKeepTheirEncoding) {
+  const struct {
+    const char* name;
+    QStringConverter::Encoding encoding;
+    QByteArray bom;
+  } cases[] = {
+      {"UTF-8", QStringConverter::Utf8, "\xEF\xBB\xBF"},
+      {"UTF-16 LE", QStringConverter::Utf16LE, QByteArray("\xFF\xFE", 2)},
+      {"UTF-16 BE", QStringConverter::Utf16BE, QByteArray("\xFE\xFF", 2)},
+  };
+  for (const auto& c : cases) {
+    QStringEncoder enc(c.encoding);
+    PutFile(path, c.bom + enc.encode(u"[a]\r\nk=☺\r\n"));
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("a", "k", ""), QString::fromUtf8("☺")) << c.name;
+    ini.WriteString("a", "j", QString::fromUtf8("ü☺"));  // not in Windows-1250, fine here
+    EXPECT_EQ(FileBytes(path), c.bom + enc.encode(QString::fromUtf8("[a]\r\nk=☺\r\nj=ü☺\r\n")))
+        << c.name;
+  }
+}
+
+TEST_F(IniFileTest, RefusesTextThatWouldBreakOrChangeTheFile) {
+  const struct {
+    const char* name;
+    QString section, key, value;
+  } cases[] = {
+      {"CR in a value", "a", "k", "x\ry"},
+      {"LF in a value", "a", "k", "x\ny"},
+      {"NUL in a value", "a", "k", QString("x") + QChar(0)},
+      {"LF in a section", "a\nb", "k", "v"},
+      {"CR in a key", "a", "k\r", "v"},
+      {"= in a key", "a", "k=j", "v"},
+      {"key starting with [", "a", " [k", "v"},
+      {"key starting with ;", "a", ";k", "v"},
+      {"value outside Windows-1250", "a", "k", QString::fromUtf8("smile ☺")},
+      {"section outside Windows-1250", QString::fromUtf8("日本"), "k", "v"},
+  };
+  PutFile(path, "[a]\r\nk=old\r\n");
+  TIniFile ini(path);
+  for (const auto& c : cases) {
+    try {
+      ini.WriteString(c.section, c.key, c.value);
+      ADD_FAILURE() << c.name << ": written";
+    } catch (const EIniFileException& e) {
+      EXPECT_EQ(QString::fromStdString(e.what()), "Unable to write to " + path) << c.name;
+    }
+    EXPECT_EQ(FileBytes(path), "[a]\r\nk=old\r\n") << c.name;
+  }
+  ini.WriteString("a]b", "k", "v");  // the header runs to the last ]
+  EXPECT_EQ(ini.ReadString("A]B", "k", ""), "v");
+}
+
+TEST_F(IniFileTest, WriteFailuresRaiseTheWriteErrorAndChangeNothing) {
+  QDir(dir.path()).mkdir("folder");
+  const QString readOnly = dir.filePath("readonly.pol");
+  PutFile(readOnly, "[a]\r\nk=1\r\n");
+  QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+  const QString targets[] = {dir.filePath("missing/MV.pol"), dir.filePath("folder"), readOnly};
+  for (const QString& target : targets) {
+    TIniFile ini(target);
+    for (auto write : {+[](TIniFile& i) { i.WriteString("a", "k", "2"); },
+                       +[](TIniFile& i) { i.WriteInteger("a", "k", 2); },
+                       +[](TIniFile& i) { i.WriteBool("a", "k", false); }}) {
+      try {
+        write(ini);
+        ADD_FAILURE() << target.toStdString() << ": no error";
+      } catch (const EIniFileException& e) {
+        EXPECT_EQ(QString::fromStdString(e.what()), "Unable to write to " + target);
+      }
+    }
+    ini.DeleteKey("a", "k");  // reports nothing
+  }
+  EXPECT_THROW(TIniFile(readOnly).EraseSection("a"), EIniFileException);
+  EXPECT_FALSE(QDir(dir.filePath("missing")).exists());
+  EXPECT_EQ(FileBytes(readOnly), "[a]\r\nk=1\r\n");
+  EXPECT_EQ(TIniFile(readOnly).ReadInteger("a", "k", 0), 1);
+}
+
+TEST_F(IniFileTest, ReplacingTheFileKeepsItsPermissions) {
+  PutFile(path, "[a]\r\n");
+  const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+  QFile::setPermissions(path, perms);
+  TIniFile ini(path);
+  ini.WriteString("a", "k", "v");
+  constexpr int kOwnerGroupOther = 0x7077;
+  EXPECT_EQ(QFile::permissions(path) & kOwnerGroupOther, perms & kOwnerGroupOther);
+}
+
+TEST_F(IniFileTest, BatchWritesOnceWhenCommitted) {
+  TIniFile ini(path);
+  {
+    TIniFile::Batch batch(ini);
+    ini.WriteInteger("a", "n", 1);
+    ini.WriteInteger("a", "n", ini.ReadInteger("a", "n", 0) + 1);
+    EXPECT_FALSE(QFile::exists(path));
+    batch.Commit();
+  }
+  EXPECT_EQ(FileBytes(path), "[a]\r\nn=2\r\n");
+  EXPECT_EQ(ini.FileReplacements(), 1u);
+}
+
+TEST_F(IniFileTest, BatchLeftWithoutCommitChangesNothing) {
+  PutFile(path, "[a]\r\nn=1\r\n");
+  TIniFile ini(path);
+  try {
+    TIniFile::Batch batch(ini);
+    ini.WriteInteger("a", "n", 5);
+    ini.WriteString("a", "bad=key", "x");
+    batch.Commit();
+  } catch (const EIniFileException&) {
+  }
+  EXPECT_EQ(FileBytes(path), "[a]\r\nn=1\r\n");
+  EXPECT_EQ(ini.ReadInteger("a", "n", 0), 1);
+}
+
+TEST_F(IniFileTest, FailedCommitRaisesAndLeavesTheFileAsItWas) {
+  PutFile(path, "[a]\r\nn=1\r\n");
+  QFile::setPermissions(path, QFileDevice::ReadOwner);
+  TIniFile ini(path);
+  TIniFile::Batch batch(ini);
+  ini.WriteInteger("a", "n", 5);
+  EXPECT_THROW(batch.Commit(), EIniFileException);
+  EXPECT_EQ(FileBytes(path), "[a]\r\nn=1\r\n");
+  EXPECT_EQ(ini.ReadInteger("a", "n", 0), 1);
+}
+
+TEST_F(IniFileTest, SeesChangesMadeByOthers) {
+  PutFile(path, "[a]\r\nk=1\r\n");
+  TIniFile ini(path);
+  EXPECT_EQ(ini.ReadString("a", "k", ""), "1");
+  PutFile(path, "[a]\r\nk=2\r\n");  // same size, in place, likely within the same time stamp
+  EXPECT_EQ(ini.ReadString("a", "k", ""), "2");
+  TIniFile other(path);
+  other.WriteString("a", "k", "3");
+  EXPECT_EQ(ini.ReadString("a", "k", ""), "3");
+  QFile::remove(path);
+  ini.UpdateFile();
+  EXPECT_EQ(ini.ReadString("a", "k", "gone"), "gone");
+}
+
+}  // namespace
