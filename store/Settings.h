@@ -1,0 +1,47 @@
+#pragma once
+// The settings file MV.dat: the section "nastaveni" with the nine values that the monitor program
+// reads at its start, so the keys, the defaults and the value forms are fixed.
+
+#include <cstdint>
+
+class TIniFile;
+
+// A shortcut code, as the monitor program reads it: the Windows virtual-key code in the low byte,
+// the modifiers in the high bits; 0 names no key.
+using ShortcutCode = std::uint16_t;
+inline constexpr ShortcutCode kShortcutShift = 0x2000;
+inline constexpr ShortcutCode kShortcutCtrl = 0x4000;
+inline constexpr ShortcutCode kShortcutAlt = 0x8000;
+
+// The word of the hot-key field: the virtual-key code in the low byte and these flags in the high
+// byte, as the Windows hot-key control reports them.
+using HotKeyWord = std::uint16_t;
+inline constexpr std::uint8_t kHotKeyShift = 0x01;
+inline constexpr std::uint8_t kHotKeyCtrl = 0x02;
+inline constexpr std::uint8_t kHotKeyAlt = 0x04;
+inline constexpr std::uint8_t kHotKeyExtended = 0x08;
+
+// The values of the file, named as its keys.
+struct Settings {
+  bool autostart = false;  // the user's choice; the autostart entry alone decides the log-on start
+  int kontrola = 500;      // polling interval in milliseconds
+  bool cas = true;         // dwell trigger
+  bool key = false;        // key trigger
+  int pocas = 500;         // dwell time in milliseconds
+  ShortcutCode spustit = 24698;  // launch: Ctrl+Shift+F11
+  ShortcutCode stop = 24696;     // pause: Ctrl+Shift+F9
+  ShortcutCode start = 24697;    // resume: Ctrl+Shift+F10
+  ShortcutCode zavrit = 24699;   // exit: Ctrl+Shift+F12
+  bool operator==(const Settings&) const = default;
+};
+
+// Reads the nine keys with their defaults; creates nothing.
+Settings LoadSettings(const TIniFile& file);
+// Writes the nine keys in one replacement of the file, so the monitor program never reads a mix of
+// old and new values; raises the write error and leaves the file as it was when that fails. The
+// launch hot key is stored as no key while the key trigger is off.
+void SaveSettings(TIniFile& file, const Settings& settings);
+
+ShortcutCode ShortcutFromHotKeyWord(HotKeyWord word);
+// Bits 8 to 12 of a code carry nothing and are dropped.
+HotKeyWord HotKeyWordFromShortcut(ShortcutCode code);

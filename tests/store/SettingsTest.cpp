@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "IniTestFiles.h"
+#include "Settings.h"
+#include "TIniFile.h"
+
+namespace {
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QString path = dir.filePath("MV.dat");
+};
+
+// The values the monitor program starts with when the file says nothing.
+Settings Defaults() {
+  Settings s;
+  s.autostart = false;
+  s.kontrola = 500;
+  s.cas = true;
+  s.key = false;
+  s.pocas = 500;
+  s.spustit = 24698;
+  s.stop = 24696;
+  s.start = 24697;
+  s.zavrit = 24699;
+  return s;
+}
+
+TEST_F(SettingsFileTest, NoFileGivesTheDefaultsAndCreatesNothing) {
+  TIniFile ini(path);
+  EXPECT_EQ(LoadSettings(ini), Defaults());
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+struct LoadCase {
+  const char* name;
+  QByteArray file;
+  Settings expected;
+};
+
+Settings With(void (*change)(Settings&)) {
+  Settings s = Defaults();
+  change(s);
+  return s;
+}
+
+TEST_F(SettingsFileTest, LoadReadsEachKeyWithItsDefault) {
+  const LoadCase cases[] = {
+      {"hexadecimal polling interval", "[nastaveni]\r\nkontrola=0x3E8\r\n",
+       With([](Settings& s) { s.kontrola = 1000; })},
+      {"hexadecimal 0x1F4 is 500", "[nastaveni]\r\nkontrola=0x1F4\r\npocas=7\r\n",
+       With([](Settings& s) { s.pocas = 7; })},
+      {"letters keep the default", "[nastaveni]\r\nkontrola=abc\r\npocas=1x\r\n", Defaults()},
+      {"boolean 2 is true", "[nastaveni]\r\nautostart=2\r\nkey=2\r\n",
+       With([](Settings& s) { s.autostart = s.key = true; })},
+      {"boolean 0 is false", "[nastaveni]\r\ncas=0\r\n", With([](Settings& s) { s.cas = false; })},
+      {"out-of-range intervals are not clamped", "[nastaveni]\r\nkontrola=20000\r\npocas=-3\r\n",
+       With([](Settings& s) {
+         s.kontrola = 20000;
+         s.pocas = -3;
+       })},
+      {"a code above 65535 keeps its low 16 bits", "[nastaveni]\r\nspustit=90234\r\n",
+       With([](Settings& s) { s.spustit = 24698; })},
+      {"a negative code keeps its low 16 bits", "[nastaveni]\r\nstop=-1\r\nstart=-40837\r\n",
+       With([](Settings& s) {
+         s.stop = 65535;
+         s.start = 24699;
+       })},
+      {"a code with Alt above 32767", "[nastaveni]\r\nzavrit=32833\r\n",
+       With([](Settings& s) { s.zavrit = 32833; })},
+      {"no key", "[nastaveni]\r\nspustit=0\r\n", With([](Settings& s) { s.spustit = 0; })},
+      {"keys of another section do not count", "[jine]\r\nkontrola=1\r\ncas=0\r\n", Defaults()},
+      {"names match in any letter case", "[NASTAVENI]\r\nKontrola=42\r\n",
+       With([](Settings& s) { s.kontrola = 42; })},
+  };
+  for (const LoadCase& c : cases) {
+    PutFile(path, c.file);
+    TIniFile ini(path);
+    EXPECT_EQ(LoadSettings(ini), c.expected) << c.name;
+  }
+}
+
+TEST_F(SettingsFileTest, SavingTheDefaultsIntoAMissingFileWritesTheKnownLayout) {
+  TIniFile ini(path);
+  SaveSettings(ini, Defaults());
+  EXPECT_EQ(FileBytes(path),
+            CrLfLines1250({"[nastaveni]", "autostart=0", "kontrola=500", "cas=1", "key=0",
+                           "pocas=500", "spustit=0", "stop=24696", "start=24697", "zavrit=24699"}));
+}
+
+struct SaveCase {
+  const char* name;
+  Settings saved;
+  Settings loaded;  // what the next load gives
+};
+
+TEST_F(SettingsFileTest, SaveAndLoadAgree) {
+  Settings everything;
+  everything.autostart = true;
+  everything.kontrola = 10000;
+  everything.cas = false;
+  everything.key = true;
+  everything.pocas = 1;
+  everything.spustit = 0x8041;  // Alt+A
+  everything.stop = 0xE07B;     // Ctrl+Shift+Alt+F12
+  everything.start = 0x0020;    // Space alone
+  everything.zavrit = 0;
+
+  Settings keyTriggerOff = everything;
+  keyTriggerOff.key = false;
+  Settings keyTriggerOffLoaded = keyTriggerOff;
+  keyTriggerOffLoaded.spustit = 0;
+
+  const SaveCase cases[] = {
+      {"every value changed, codes with Alt", everything, everything},
+      {"the launch key is stored as no key while the key trigger is off", keyTriggerOff,
+       keyTriggerOffLoaded},
+  };
+  for (const SaveCase& c : cases) {
+    QFile::remove(path);
+    TIniFile writer(path);
+    SaveSettings(writer, c.saved);
+    TIniFile reader(path);
+    EXPECT_EQ(LoadSettings(reader), c.loaded) << c.name;
+  }
+  // The monitor program reads codes as unsigned words.
+  QFile::remove(path);
+  TIniFile ini(path);
+  SaveSettings(ini, everything);
+  const QByteArray bytes = FileBytes(path);
+  EXPECT_TRUE(bytes.contains("\r\nspustit=32833\r\n"));
+  EXPECT_TRUE(bytes.contains("\r\nstop=57467\r\n"));
+}
+
+TEST_F(SettingsFileTest, SaveKeepsWhatElseTheFileHoldsAndReplacesItOnce) {
+  PutFile(path, "; poznamka\r\n[nastaveni]\r\nkontrola=250\r\nnavic=1\r\n[jine]\r\na=b\r\n");
+  TIniFile ini(path);
+  const std::uint64_t before = ini.FileReplacements();
+  SaveSettings(ini, Defaults());
+  EXPECT_EQ(ini.FileReplacements() - before, 1u);
+  EXPECT_EQ(FileBytes(path),
+            CrLfLines1250({"; poznamka", "[nastaveni]", "kontrola=500", "navic=1", "autostart=0",
+                           "cas=1", "key=0", "pocas=500", "spustit=0", "stop=24696", "start=24697",
+                           "zavrit=24699", "[jine]", "a=b"}));
+}
+
+TEST_F(SettingsFileTest, AFailedSaveChangesNothing) {
+  const QByteArray old = "[nastaveni]\r\nkontrola=250\r\n";
+  struct Case {
+    const char* name;
+    QString file;
+    void (*prepare)(const QString& file, const QByteArray& old);
+  };
+  const Case cases[] = {
+      {"file without write permission", dir.filePath("readonly/MV.dat"),
+       [](const QString& file, const QByteArray& old) {
+         QDir().mkpath(QFileInfo(file).path());
+         PutFile(file, old);
+         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+       }},
+      {"missing folder", dir.filePath("missing/MV.dat"), [](const QString&, const QByteArray&) {}},
+      {"folder where the file should be", dir.filePath("folder/MV.dat"),
+       [](const QString& file, const QByteArray&) { QDir().mkpath(file); }},
+  };
+  for (const Case& c : cases) {
+    c.prepare(c.file, old);
+    const QByteArray before = FileBytes(c.file);
+    TIniFile ini(c.file);
+    EXPECT_THROW(SaveSettings(ini, Defaults()), EIniFileException) << c.name;
+    EXPECT_EQ(FileBytes(c.file), before) << c.name;
+  }
+  EXPECT_FALSE(QFile::exists(dir.filePath("missing")));
+}
+
+struct ConversionCase {
+  const char* name;
+  HotKeyWord word;
+  ShortcutCode code;
+};
+
+TEST(ShortcutCodeTest, HotKeyWordAndShortcutCodeConvertBothWays) {
+  const ConversionCase cases[] = {
+      {"no key", 0x0000, 0},
+      {"Ctrl+Shift+F11", 0x037A, 24698},
+      {"Ctrl+Shift+F9", 0x0378, 24696},
+      {"plain F11", 0x007A, 0x007A},
+      {"Shift+A", 0x0141, 0x2041},
+      {"Alt+A is above 32767", 0x0441, 32833},
+      {"Ctrl+Shift+Alt+Z", 0x075A, 0xE05A},
+  };
+  for (const ConversionCase& c : cases) {
+    EXPECT_EQ(ShortcutFromHotKeyWord(c.word), c.code) << c.name;
+    EXPECT_EQ(HotKeyWordFromShortcut(c.code), c.word) << c.name;
+  }
+}
+
+TEST(ShortcutCodeTest, WhatTheOtherSideCannotHoldIsDropped) {
+  EXPECT_EQ(ShortcutFromHotKeyWord(0x0A26), 0x4026) << "extended-key flag";
+  EXPECT_EQ(HotKeyWordFromShortcut(0x7F7A), 0x037A) << "bits 8 to 12";
+  EXPECT_EQ(HotKeyWordFromShortcut(0x1F00), 0x0000) << "bits 8 to 12 alone";
+}
+
+}  // namespace
