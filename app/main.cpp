@@ -1,0 +1,12 @@
+#include <QApplication>
+
+#include "StartUp.h"
+#include "vcl/Application.h"
+
+int main(int argc, char* argv[]) {
+  QApplication qtApplication(argc, argv);
+  TApplication application(QCoreApplication::applicationFilePath(),
+                           QCoreApplication::arguments().mid(1));
+  CreateForms(application);
+  return application.Run();
+}

@@ -1,0 +1,3 @@
+#include "Forms.h"
+
+ProgramWide Program;

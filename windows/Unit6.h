@@ -1,0 +1,9 @@
+#pragma once
+// The about window.
+
+#include "vcl/Form.h"
+
+class TForm6 : public TForm {
+ public:
+  TForm6();
+};

@@ -1,0 +1,136 @@
+#include "Application.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QScreen>
+#include <cstdio>
+
+#include "Dialogs.h"
+#include "Form.h"
+#include "Guard.h"
+
+TApplication* Application = nullptr;
+TScreen* Screen = nullptr;
+
+namespace {
+
+// The windows were designed in MS Sans Serif with a character height of 11 pixels; Liberation Sans
+// (Arial's metrics) at the same pixel size keeps their captions within their designed sizes.
+QFont DesignedFont() {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  return font;
+}
+
+QString MessageOf(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("Neznámá chyba");
+  }
+}
+
+}  // namespace
+
+TApplication::TApplication(QString exeName, QStringList arguments)
+    : m_exeName(std::move(exeName)),
+      m_arguments(std::move(arguments)),
+      m_title(QFileInfo(m_exeName).completeBaseName()),
+      m_previousFont(QApplication::font()) {
+  Application = this;
+  Screen = &m_screen;
+  // Yes and No, and the file and colour dialogs, speak Czech like the rest of the program.
+  if (m_qtTexts.load(QStringLiteral("qtbase_cs"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+      m_qtTexts.load(QStringLiteral("qtbase_cs"), ExtractFilePath(m_exeName) + "translations")) {
+    QCoreApplication::installTranslator(&m_qtTexts);
+  }
+  QApplication::setFont(DesignedFont());
+  // Windows come and go by hiding; only the main window's close ends the program.
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+TApplication::~TApplication() {
+  while (!m_forms.empty()) m_forms.pop_back();
+  m_screen.SetCursor(crDefault);
+  QCoreApplication::removeTranslator(&m_qtTexts);
+  QApplication::setFont(m_previousFont);
+  Screen = nullptr;
+  Application = nullptr;
+}
+
+QString TApplication::ParamStr(int index) const {
+  if (index == 0) return m_exeName;
+  return m_arguments.value(index - 1);
+}
+
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void TApplication::Adopt(std::unique_ptr<TForm> form) {
+  if (!m_mainForm) m_mainForm = form.get();
+  m_forms.push_back(std::move(form));
+}
+
+int TApplication::Run() {
+  if (m_mainForm) Guarded([this] { m_mainForm->Show(); });
+  if (m_terminated || !m_mainForm) return 0;
+  return QApplication::exec();
+}
+
+void TApplication::Terminate() {
+  m_terminated = true;
+  QCoreApplication::exit(0);
+}
+
+void TApplication::HandleException(std::exception_ptr error) noexcept {
+  try {
+    Dialogs().ShowError(m_title, UncaughtErrorText(MessageOf(error)));
+  } catch (...) {
+    // The box itself failed; stderr is the last place left to tell.
+    std::fputs("MVsetup: an error could not be shown\n", stderr);
+  }
+}
+
+void HandleUncaught(std::exception_ptr error) noexcept {
+  if (Application) {
+    Application->HandleException(error);
+  } else {
+    std::fprintf(stderr, "MVsetup: %s\n", qPrintable(MessageOf(error)));
+  }
+}
+
+int TScreen::Width() const { return QGuiApplication::primaryScreen()->geometry().width(); }
+
+int TScreen::Height() const { return QGuiApplication::primaryScreen()->geometry().height(); }
+
+void TScreen::SetCursor(int cursor) {
+  if (cursor == m_cursor) return;
+  m_cursor = cursor;
+  if (cursor == crDefault) {
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    return;
+  }
+  const QCursor shape(cursor == crCross ? Qt::CrossCursor : Qt::WaitCursor);
+  if (QGuiApplication::overrideCursor()) {
+    QGuiApplication::changeOverrideCursor(shape);
+  } else {
+    QGuiApplication::setOverrideCursor(shape);
+  }
+}
+
+// Qt gives paths with "/" on every platform.
+QString ExtractFilePath(const QString& fileName) {
+  return fileName.left(fileName.lastIndexOf('/') + 1);
+}
+
+void ShowMessage(const QString& text) { Dialogs().ShowMessage(text); }
+
+QString UncaughtErrorText(const QString& message) {
+  if (!message.isEmpty() && message.back() > QChar('.')) return message + '.';
+  return message;
+}

@@ -1,0 +1,61 @@
+#include "Form.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include "Application.h"
+#include "Guard.h"
+
+TForm::TForm() : QWidget(nullptr, Qt::Window) {}
+
+void TForm::Show() {
+  if (!isVisible()) {
+    if (OnShow) OnShow();
+    QWidget::show();
+  }
+  raise();
+  activateWindow();
+}
+
+void TForm::Hide() {
+  if (!isVisible()) return;
+  QWidget::hide();
+  if (OnHide) OnHide();
+}
+
+void TForm::Close() {
+  if (OnClose) OnClose();
+  Hide();
+  if (Application && Application->MainForm() == this) Application->Terminate();
+}
+
+void TForm::CentreOnScreen() {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+  // Close hides the window itself; Qt must not close it a second time.
+  event->ignore();
+  Guarded([this] { Close(); });
+}
+
+void TForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (OnResize) Guarded(OnResize);
+}
+
+void TForm::keyPressEvent(QKeyEvent* event) {
+  Guarded([this, event] {
+    if (OnKeyDown) OnKeyDown(*event);
+    if (OnKeyPress && !event->text().isEmpty()) OnKeyPress(event->text().front());
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && m_defaultButton && m_defaultButton->isEnabled() &&
+        !qobject_cast<QAbstractButton*>(focusWidget())) {
+      m_defaultButton->click();
+    }
+  });
+}

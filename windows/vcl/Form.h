@@ -1,0 +1,49 @@
+#pragma once
+// The base of every window: created hidden, shown, hidden and closed the way the windows expect,
+// with their show, hide, close, resize and key events.
+
+#include <QWidget>
+#include <functional>
+
+class QAbstractButton;
+
+class TForm : public QWidget {
+ public:
+  TForm();
+
+  // Each runs from Show, Hide, Close or the window system; an exception that leaves one of them
+  // goes back to the caller of Show, Hide or Close, or to the handler of uncaught errors.
+  std::function<void()> OnShow;   // before the window becomes visible, at every show
+  std::function<void()> OnHide;   // after the window has been hidden
+  std::function<void()> OnClose;  // before Close hides the window
+  std::function<void()> OnResize;
+  // A key that no control of the window took, the window's own keys included.
+  std::function<void(QKeyEvent& key)> OnKeyDown;
+  // The character of such a key, when it types one (Esc types character 27).
+  std::function<void(QChar key)> OnKeyPress;
+
+  // Runs OnShow unless the window is already visible, then shows it and brings it to the front.
+  void Show();
+  // Hides a visible window and runs OnHide.
+  void Hide();
+  // Runs OnClose, then hides the window; closing the main window ends the program. The title
+  // bar's close box does the same.
+  void Close();
+
+  QString Caption() const { return windowTitle(); }
+  void SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+  // Enter presses this button unless another button has the focus.
+  void SetDefaultButton(QAbstractButton* button) { m_defaultButton = button; }
+
+ protected:
+  // Places the window in the centre of the primary display.
+  void CentreOnScreen();
+
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QAbstractButton* m_defaultButton = nullptr;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// The standard controls with the events the windows use. Every handler is entered through the
+// guard, so an exception goes to the handler of uncaught errors and never into Qt.
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QListWidget>
+#include <QPushButton>
+#include <functional>
+
+class TButton : public QPushButton {
+ public:
+  TButton(const QString& caption, QWidget* parent);
+  std::function<void()> OnClick;
+};
+
+class TCheckBox : public QCheckBox {
+ public:
+  TCheckBox(const QString& caption, QWidget* parent);
+  bool Checked() const { return isChecked(); }
+  // A change of the state runs OnClick, as a click does; an exception from OnClick goes back to
+  // the caller.
+  void SetChecked(bool checked);
+  std::function<void()> OnClick;
+};
+
+class TListBox : public QListWidget {
+ public:
+  TListBox(QWidget* parent, int rowHeight);
+  void Add(const QString& row);
+  void Clear();
+  // The selected row counted from 0, or -1 when none is selected.
+  int ItemIndex() const;
+  void SetItemIndex(int index);
+  // Runs when the user selects a row by mouse or keyboard; changes made through the calls above do
+  // not run it.
+  std::function<void()> OnClick;
+  std::function<void(QKeyEvent& key)> OnKeyDown;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  int m_rowHeight;
+  bool m_changingByCode = false;
+};
+
+// A panel showing a colour, with a lowered bevel.
+class TPanel : public QFrame {
+ public:
+  explicit TPanel(QWidget* parent);
+  int Color() const { return m_color; }  // 0x00BBGGRR
+  void SetColor(int color);
+
+ private:
+  int m_color = 0;
+};
