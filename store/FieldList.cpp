@@ -26,7 +26,17 @@ QString FieldNameAt(const TIniFile& list, int position) {
   return list.ReadString(kIndex, Key(position), QString());
 }
 
+QStringList FieldNames(const TIniFile& list) {
+  TIniFile::Batch snapshot(list);
+  QStringList names;
+  const int n = FieldCount(list);
+  for (int i = 1; i <= n; ++i) names << FieldNameAt(list, i);
+  snapshot.Commit();
+  return names;
+}
+
 ActiveField ReadField(const TIniFile& list, int position) {
+  TIniFile::Batch snapshot(list);
   ActiveField f;
   f.name = FieldNameAt(list, position);
   f.program = list.ReadString(f.name, QStringLiteral("program"), QString());
@@ -35,14 +45,15 @@ ActiveField ReadField(const TIniFile& list, int position) {
   f.y = list.ReadInteger(f.name, QStringLiteral("y"), 0);
   f.s = list.ReadInteger(f.name, QStringLiteral("s"), 0);
   f.v = list.ReadInteger(f.name, QStringLiteral("v"), 0);
+  snapshot.Commit();
   return f;
 }
 
 bool IsNameTaken(const TIniFile& list, const QString& name, std::optional<int> ownPosition) {
   const QString wanted = ProfileNameKey(name);
-  const int n = FieldCount(list);
-  for (int i = 1; i <= n; ++i) {
-    if (i != ownPosition && ProfileNameKey(FieldNameAt(list, i)) == wanted) return true;
+  const QStringList names = FieldNames(list);
+  for (int i = 1; i <= names.size(); ++i) {
+    if (i != ownPosition && ProfileNameKey(names[i - 1]) == wanted) return true;
   }
   return false;
 }

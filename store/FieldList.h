@@ -5,6 +5,7 @@
 // replaces the file once, or, when it fails, leaves it as it was.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class TIniFile;
@@ -21,6 +22,8 @@ struct ActiveField {
 
 int FieldCount(const TIniFile& list);
 QString FieldNameAt(const TIniFile& list, int position);
+// The names at positions 1..FieldCount, read from one snapshot of the file.
+QStringList FieldNames(const TIniFile& list);
 ActiveField ReadField(const TIniFile& list, int position);
 // Names are compared the way the file matches section names, so two names that the file would
 // take for one section count as the same name.

@@ -365,7 +365,7 @@ void TIniFile::Changed() {
   WriteOut();
 }
 
-void TIniFile::WriteOut() {
+void TIniFile::WriteOut() const {
   try {
     // A file without any write permission is read-only, for every user, as on Windows.
     const QFileInfo info(m_fileName);
@@ -391,7 +391,7 @@ void TIniFile::WriteOut() {
   m_doc->trusted = m_doc->stamp.exists;
 }
 
-TIniFile::Batch::Batch(TIniFile& ini) : m_ini(ini) {
+TIniFile::Batch::Batch(const TIniFile& ini) : m_ini(ini) {
   if (m_ini.m_batchDepth == 0) {
     m_ini.Current();
     m_ini.m_batchDirty = false;

@@ -41,17 +41,18 @@ class TIniFile {
   // One operation, one replacement: within a batch, writes go to an in-memory copy that reads in
   // the same batch see, and Commit() writes the file in one atomic replacement. A batch that ends
   // without Commit() (an exception on the way) leaves the file as it was. Batches nest; only the
-  // outermost one writes. Reads inside a batch see one snapshot of the file.
+  // outermost one writes. Reads inside a batch see one snapshot of the file and cost no look at
+  // the disk, so a run of many reads belongs in a batch.
   class Batch {
    public:
-    explicit Batch(TIniFile& ini);
+    explicit Batch(const TIniFile& ini);
     ~Batch();
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
     void Commit();  // raises EIniFileException when the replacement fails
 
    private:
-    TIniFile& m_ini;
+    const TIniFile& m_ini;
     bool m_done = false;
   };
 
@@ -60,15 +61,16 @@ class TIniFile {
  private:
   Document& Current() const;  // the parsed file, re-read unless provably unchanged
   void Changed();             // writes the file now unless a batch holds the change
-  void WriteOut();
+  void WriteOut() const;
   void Forget() const noexcept;
 
   QString m_fileName;
   mutable std::unique_ptr<Document> m_doc;
-  int m_batchDepth = 0;
-  bool m_batchDirty = false;
-  bool m_batchAborted = false;
-  std::uint64_t m_fileReplacements = 0;
+  // A batch may be opened on a handle that is only read, for one consistent snapshot.
+  mutable int m_batchDepth = 0;
+  mutable bool m_batchDirty = false;
+  mutable bool m_batchAborted = false;
+  mutable std::uint64_t m_fileReplacements = 0;
 };
 
 // The form in which the file matches section and key names: trimmed of blanks, every letter

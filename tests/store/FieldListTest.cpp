@@ -20,11 +20,7 @@ class FieldListTest : public ::testing::Test {
   void Add(const QString& name, int color = 255) {
     AppendField(list, {name, "C:\\" + name + ".exe", color, 1, 2, 3, 4});
   }
-  QStringList Names() const {
-    QStringList names;
-    for (int i = 1; i <= FieldCount(list); ++i) names << FieldNameAt(list, i);
-    return names;
-  }
+  QStringList Names() const { return FieldNames(list); }
 };
 
 TEST_F(FieldListTest, TwoFieldsAddedOneAfterTheOtherMakeTheSampleFile) {
