@@ -1,0 +1,287 @@
+// The field editor's rules without a window: the program test, the checks of OK in their order,
+// the presets and the change rules of the left and top edges.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <climits>
+
+#include "FieldList.h"
+#include "FieldRules.h"
+#include "PresetArrows.h"
+#include "TIniFile.h"
+
+namespace {
+
+// A temporary folder as the current folder, holding two programs, one with a space in its name,
+// and a folder, so that relative program texts resolve inside it.
+class ProgramFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dir.isValid());
+    m_previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    for (const char* name : {"prog.exe", "with space.exe"}) {
+      QFile file(m_dir.filePath(QString::fromUtf8(name)));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder")));
+  }
+  void TearDown() override { QDir::setCurrent(m_previous); }
+
+  QString Absolute(const QString& relative) const { return m_dir.filePath(relative); }
+
+  QTemporaryDir m_dir;
+  QString m_previous;
+};
+
+struct ProgramCase {
+  const char* why;
+  QString text;
+  bool absolute;  // the text follows the temporary folder's path
+  bool passes;
+};
+
+TEST_F(ProgramFolder, ProgramTest) {
+  const ProgramCase cases[] = {
+      {"empty text", "", false, false},
+      {"relative path to a file", "prog.exe", false, true},
+      {"absolute path to a file", "prog.exe", true, true},
+      {"arguments after a space", "prog.exe -a \"b c\"", false, true},
+      {"trailing space alone", "prog.exe ", false, true},
+      {"text glued to the name is no argument", "prog.exe-a", false, false},
+      {"name in double quotes", "\"prog.exe\"", false, false},
+      {"quoted name with arguments", "\"prog.exe\" -a", false, false},
+      {"a folder", "folder", false, false},
+      {"a folder with arguments", "folder -a", false, false},
+      {"absolute folder", "folder", true, false},
+      {"missing file", "missing.exe", false, false},
+      {"a space inside the file name", "with space.exe", false, true},
+      {"a space inside the file name, then arguments", "with space.exe -a", false, true},
+      {"only the part before the inner space", "with", false, false},
+  };
+  for (const ProgramCase& c : cases) {
+    const QString text = c.absolute ? Absolute(c.text) : c.text;
+    EXPECT_EQ(ProgramExists(text), c.passes) << c.why << ": " << text.toStdString();
+  }
+}
+
+TEST(ProgramStoresAsTyped, KeepsWhatTheFileReadsBackUnchanged) {
+  const struct {
+    const char* why;
+    QString text;
+    bool stores;
+  } cases[] = {
+      {"plain path and arguments", "C:\\WINDOWS\\NOTEPAD.EXE a.txt", true},
+      {"Czech letters", "C:\\Poznámky\\čtečka.exe", true},
+      {"euro sign, held by Windows-1250", "C:\\€.exe", true},
+      {"tab inside", "prog.exe a\tb", true},
+      {"quote at one end only", "prog.exe \"a b\"", true},
+      {"letters outside Windows-1250", "C:\\日本.exe", false},
+      {"line feed", "prog.exe\na", false},
+      {"carriage return", "prog.exe\ra", false},
+      {"NUL", QString("prog.exe a") + QChar(0), false},
+      {"leading space", " prog.exe", false},
+      {"trailing space", "prog.exe ", false},
+      {"trailing tab", "prog.exe\t", false},
+      {"enclosed in double quotes", "\"prog.exe\"", false},
+      {"enclosed in single quotes", "'prog.exe a'", false},
+      {"as long as the reader gives back", QString(kLongestStoredText, u'a'), true},
+      {"one character longer", QString(kLongestStoredText + 1, u'a'), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ProgramStoresAsTyped(c.text), c.stores) << c.why;
+}
+
+TEST(NameHasForbiddenCharacter, RefusesWhatTheFileCannotCarryAsAName) {
+  const struct {
+    const char* why;
+    QString name;
+    bool forbidden;
+  } cases[] = {
+      {"plain name", "Roh", false},
+      {"Czech letters", "Poznámky čtení", false},
+      {"spaces only", "   ", false},
+      {"a lone quote", "'", false},
+      {"apostrophe inside", "Pavlův roh 'A'", false},
+      {"mismatched quotes", "'Roh\"", false},
+      {"ampersand", "Roh & kout", true},
+      {"letters outside Windows-1250", "角", true},
+      {"line feed", "Roh\nkout", true},
+      {"carriage return", "Roh\r", true},
+      {"tab", "Roh\tkout", true},
+      {"DEL", QString("Roh") + QChar(0x7F), true},
+      {"C1 control", QString("Roh") + QChar(0x85), true},
+      {"enclosed in single quotes", "'Roh'", true},
+      {"enclosed in double quotes", "\"Roh\"", true},
+      {"enclosed in quotes within blanks", "  \"Roh\" ", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NameHasForbiddenCharacter(c.name), c.forbidden) << c.why;
+}
+
+TEST_F(ProgramFolder, ChecksOfOkInTheirOrder) {
+  const QString none;  // the field may be written
+  const struct {
+    const char* why;
+    QString program;
+    QString name;
+    std::optional<int> own;  // nothing in new mode
+    QStringList listed;
+    QString refusal;
+  } cases[] = {
+      {"empty program before empty name", "", "", {}, {}, FieldMessages::kNoSuchFile},
+      {"missing program before a forbidden name",
+       "missing.exe",
+       "a&b",
+       {},
+       {},
+       FieldMessages::kNoSuchFile},
+      {"program that cannot be stored before the name",
+       "prog.exe ",
+       "a&b",
+       {},
+       {},
+       FieldMessages::kProgramNotStorable},
+      {"ampersand once the program passes",
+       "prog.exe",
+       "a&b",
+       {},
+       {},
+       FieldMessages::kForbiddenCharacter},
+      {"forbidden name before a taken one",
+       "prog.exe",
+       "'Roh'",
+       {},
+       {"Roh"},
+       FieldMessages::kForbiddenCharacter},
+      {"empty name", "prog.exe -a", "", {}, {}, FieldMessages::kNoName},
+      {"spaces only is a name", "prog.exe", "   ", {}, {}, none},
+      {"new field, free name", "prog.exe", "Nové", {}, {"Roh"}, none},
+      {"new field, listed name in other case",
+       "prog.exe",
+       "ROH",
+       {},
+       {"Roh"},
+       FieldMessages::kNameTaken},
+      {"new field, listed name in other case beyond A-Z",
+       "prog.exe",
+       "čára",
+       {},
+       {"Čára"},
+       FieldMessages::kNameTaken},
+      {"new field, listed name within blanks",
+       "prog.exe",
+       " Roh ",
+       {},
+       {"Roh"},
+       FieldMessages::kNameTaken},
+      {"edit keeps its own name", "prog.exe", "Roh", 1, {"Roh", "Kout"}, none},
+      {"edit changes only the case of its own name", "prog.exe", "ROH", 1, {"Roh", "Kout"}, none},
+      {"edit renames onto another field",
+       "prog.exe",
+       "kout",
+       1,
+       {"Roh", "Kout"},
+       FieldMessages::kNameTaken},
+      {"edit of the second field takes the first one's name",
+       "prog.exe",
+       "Roh",
+       2,
+       {"Roh", "Kout"},
+       FieldMessages::kNameTaken},
+  };
+  for (const auto& c : cases) {
+    TIniFile list(m_dir.filePath(QStringLiteral("%1.pol").arg(&c - cases)));
+    for (const QString& name : c.listed) {
+      ActiveField field;
+      field.name = name;
+      AppendField(list, field);
+    }
+    EXPECT_EQ(FirstRefusal(list, c.program, c.name, c.own).value_or(none), c.refusal) << c.why;
+  }
+}
+
+TEST(FieldNotSavedMessage, NamesTheFileWithoutAFullStop) {
+  EXPECT_EQ(FieldNotSavedMessage(QStringLiteral("/opt/mivok/MV.pol")),
+            QStringLiteral("Nelze zapisovat do souboru /opt/mivok/MV.pol, aktivní pole nebylo "
+                           "uloženo"));
+}
+
+TEST(Presets, CornersAndEdgesOfTheScreen) {
+  const struct {
+    int width, height;
+    std::array<FieldRect, kPresetCount> expected;
+  } cases[] = {
+      {800,
+       600,
+       {{{0, 0, 1, 1},
+         {0, 0, 800, 1},
+         {799, 0, 1, 1},
+         {0, 0, 1, 600},
+         {799, 0, 1, 600},
+         {0, 599, 1, 1},
+         {0, 599, 800, 1},
+         {799, 599, 1, 1}}}},
+      {1920,
+       1080,
+       {{{0, 0, 1, 1},
+         {0, 0, 1920, 1},
+         {1919, 0, 1, 1},
+         {0, 0, 1, 1080},
+         {1919, 0, 1, 1080},
+         {0, 1079, 1, 1},
+         {0, 1079, 1920, 1},
+         {1919, 1079, 1, 1}}}},
+  };
+  for (const auto& c : cases) {
+    const auto presets = Presets(c.width, c.height);
+    for (int i = 0; i < kPresetCount; ++i)
+      EXPECT_EQ(presets[i], c.expected[i]) << c.width << "x" << c.height << " BitBtn" << i + 1;
+  }
+}
+
+TEST(ExtentAfterOriginChange, WidthFollowsTheLeftEdge) {
+  const struct {
+    const char* why;
+    int screen, origin, extent;
+    ExtentLimit expected;
+  } cases[] = {
+      {"edge at 0 allows the whole screen", 800, 0, 800, {800, std::nullopt}},
+      {"extent within the new limit stays", 800, 100, 700, {700, std::nullopt}},
+      {"extent one past the limit comes down", 800, 100, 701, {700, 700}},
+      {"edge at the last pixel leaves one", 800, 799, 800, {1, 1}},
+      {"a typed edge past the screen gives no room", 800, 5000, 1, {-4200, -4200}},
+      {"a typed negative edge gives more room", 800, -5, 800, {805, std::nullopt}},
+      {"the lowest int does not overflow", 800, INT_MIN, 1, {INT_MAX, std::nullopt}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ExtentAfterOriginChange(c.screen, c.origin, c.extent), c.expected) << c.why;
+}
+
+TEST(PresetArrowImage, EachArrowLeansTowardsItsPlace) {
+  // Column and row steps from the middle of the grid: up-left, up, up-right, left, right,
+  // down-left, down, down-right.
+  const int towards[kPresetCount][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                        {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
+  for (int preset = 0; preset < kPresetCount; ++preset) {
+    const QImage image = PresetArrowImage(preset);
+    ASSERT_EQ(image.size(), QSize(16, 16));
+    // The arrow's head carries more paint than its tail, so the paint's centre of mass lies on the
+    // pointed side of the middle.
+    double sumX = 0, sumY = 0, sum = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        EXPECT_TRUE(c.alpha() == 0 || (c.green() == 0 && c.blue() == 0)) << "only red paint";
+        sumX += c.alphaF() * (x + 0.5 - 8);
+        sumY += c.alphaF() * (y + 0.5 - 8);
+        sum += c.alphaF();
+      }
+    const auto side = [](double d) { return d > 0.2 ? 1 : d < -0.2 ? -1 : 0; };
+    EXPECT_EQ(side(sumX / sum), towards[preset][0]) << "BitBtn" << preset + 1;
+    EXPECT_EQ(side(sumY / sum), towards[preset][1]) << "BitBtn" << preset + 1;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+// The field editor's rules that need no window: the program test, the checks of OK, the corner and
+// edge presets, and how the width and height follow the left and top edges.
+
+#include <QString>
+#include <array>
+#include <optional>
+
+class TIniFile;
+
+namespace FieldMessages {
+inline const QString kNoSuchFile = QStringLiteral("Zadaný soubor neexistuje");
+inline const QString kProgramNotStorable =
+    QStringLiteral("Text programu nelze do souboru uložit přesně tak, jak je zadán");
+inline const QString kForbiddenCharacter = QStringLiteral("V názvu byl nalezen nepovolený znak");
+inline const QString kNoName = QStringLiteral("Nezadali jste název");
+inline const QString kNameTaken = QStringLiteral("Zadaný název již existuje");
+}  // namespace FieldMessages
+
+// The profile layer reads back at most this many characters of a value, and a field's name is a
+// value in the index, so neither edit takes longer text.
+constexpr int kLongestStoredText = 2047;
+
+// The editor edits a new field exactly when the main window gave it this caption.
+inline const QString kNewFieldCaption = QStringLiteral("Nové aktivní pole");
+bool IsNewFieldCaption(const QString& caption);
+
+// True when the text, or its part up to a space, names an existing file (not a folder); a
+// relative path counts from the current folder. Whatever follows that space is the arguments.
+bool ProgramExists(const QString& program);
+
+// False when the file would give back other text than this as the program: a character that
+// Windows-1250 cannot hold or that ends a line, blanks at either end (the reader trims them), an
+// enclosing pair of quotes (the reader strips them), or more than the reader gives back.
+bool ProgramStoresAsTyped(const QString& program);
+
+// True for a name with "&", or one the file cannot carry as a field's name: a character that
+// Windows-1250 cannot hold, a control character (a line break would split the file's line), or an
+// enclosing pair of ' or ", which a reader strips from the index entry but not from the section
+// header, so the field's data would be lost to it.
+bool NameHasForbiddenCharacter(const QString& name);
+
+// The checks of OK in their order: the message of the first that fails, or nothing when the field
+// may be written. ownPosition is the edited field's position, or nothing for a new field; the
+// list is read only when the earlier checks pass.
+std::optional<QString> FirstRefusal(const TIniFile& list, const QString& program,
+                                    const QString& name, std::optional<int> ownPosition);
+
+QString FieldNotSavedMessage(const QString& listPath);
+
+struct FieldRect {
+  int x = 0;
+  int y = 0;
+  int s = 1;  // width
+  int v = 1;  // height
+  friend bool operator==(const FieldRect&, const FieldRect&) = default;
+};
+
+// The eight presets in the order of their buttons, row by row without the middle: the corners as
+// single pixels, the edges as full-length lines, on a screen of width W and height H.
+constexpr int kPresetCount = 8;
+std::array<FieldRect, kPresetCount> Presets(int screenWidth, int screenHeight);
+
+// When the left edge (or the top edge) changes, the width (or the height) may reach at most to the
+// screen's far side; a larger value comes down to that limit.
+struct ExtentLimit {
+  int maximum = 0;
+  std::optional<int> loweredValue;  // set only when the current value exceeds the maximum
+  friend bool operator==(const ExtentLimit&, const ExtentLimit&) = default;
+};
+ExtentLimit ExtentAfterOriginChange(int screenExtent, int origin, int currentExtent);
