@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <vector>
 
 #include "FileStamp.h"
@@ -66,13 +67,18 @@ ParsedLine ParseLine(QStringView text) {
 
 QString NameKey(QStringView name) { return TrimBlanks(name).toString().toCaseFolded(); }
 
+// The profile services use the first key of a name in a section.
+void AddKeyOnce(QHash<QString, qsizetype>& keys, const QString& key, qsizetype line) {
+  if (!keys.contains(key)) keys.insert(key, line);
+}
+
 struct Line {
   QString text;    // decoded, without its line end
   QByteArray raw;  // the bytes as read, written back unchanged unless the line was rewritten
   bool rewritten = false;
 };
 
-QStringDecoder DecoderFor(Encoding e) {
+QStringDecoder MakeDecoder(Encoding e) {
   switch (e) {
     case Encoding::Utf8:
       return QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -86,7 +92,7 @@ QStringDecoder DecoderFor(Encoding e) {
   return QStringDecoder("windows-1250", QStringConverter::Flag::Stateless);
 }
 
-QStringEncoder EncoderFor(Encoding e) {
+QStringEncoder MakeEncoder(Encoding e) {
   switch (e) {
     case Encoding::Utf8:
       return QStringEncoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -98,6 +104,23 @@ QStringEncoder EncoderFor(Encoding e) {
       break;
   }
   return QStringEncoder("windows-1250", QStringConverter::Flag::Stateless);
+}
+
+// Opening a named converter costs far more than converting a line, so each thread keeps one of
+// each; they are stateless, so one conversion leaves nothing behind for the next (but their error
+// flags stay raised once set, so they are not asked).
+QStringDecoder& DecoderFor(Encoding e) {
+  thread_local QStringDecoder decoders[] = {
+      MakeDecoder(Encoding::Windows1250), MakeDecoder(Encoding::Utf8),
+      MakeDecoder(Encoding::Utf16LE), MakeDecoder(Encoding::Utf16BE)};
+  return decoders[int(e)];
+}
+
+QStringEncoder& EncoderFor(Encoding e) {
+  thread_local QStringEncoder encoders[] = {
+      MakeEncoder(Encoding::Windows1250), MakeEncoder(Encoding::Utf8),
+      MakeEncoder(Encoding::Utf16LE), MakeEncoder(Encoding::Utf16BE)};
+  return encoders[int(e)];
 }
 
 QByteArray ByteOrderMark(Encoding e) {
@@ -154,8 +177,7 @@ struct TIniFile::Document {
     for (qsizetype i = &s == &sections[0] ? 0 : 1; i < qsizetype(s.lines.size()); ++i) {
       const ParsedLine p = ParseLine(s.lines[i].text);
       if (p.kind != ParsedLine::Key) continue;
-      const QString key = NameKey(p.name);
-      if (!s.keys.contains(key)) s.keys.insert(key, i);  // the first one wins
+      AddKeyOnce(s.keys, NameKey(p.name), i);
     }
   }
   void IndexSections() {
@@ -177,9 +199,14 @@ void TIniFile::Document::Parse(const QByteArray& bytes) {
   }
   const bool wide = encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE;
   const qsizetype unit = wide ? 2 : 1;
-  QStringDecoder decoder = DecoderFor(encoding);
-  // Finds CR and LF by code unit, so a UTF-16 file is split where its characters end.
+  QStringDecoder& decoder = DecoderFor(encoding);
+  // Decoding the whole file at once is far cheaper than line by line. Where every byte or every
+  // pair of bytes became one character, the lines of the text lie where the lines of the bytes
+  // lie; otherwise (a UTF-8 file) each line is decoded on its own.
+  const QString whole = decoder.decode(body);
+  const bool aligned = whole.size() * unit == body.size();
   auto unitAt = [&](qsizetype i) -> char16_t {
+    if (aligned) return whole[i / unit].unicode();
     if (!wide) return uchar(body[i]);
     const uchar a = uchar(body[i]), b = uchar(body[i + 1]);
     return encoding == Encoding::Utf16LE ? char16_t(a | b << 8) : char16_t(b | a << 8);
@@ -189,9 +216,14 @@ void TIniFile::Document::Parse(const QByteArray& bytes) {
   auto addLine = [&](qsizetype stop) {
     Line line;
     line.raw = body.sliced(start, stop - start).toByteArray();
-    line.text = decoder.decode(line.raw);
+    line.text =
+        aligned ? whole.sliced(start / unit, (stop - start) / unit) : decoder.decode(line.raw);
     const ParsedLine p = ParseLine(line.text);
-    if (p.kind == ParsedLine::Header) sections.push_back({});
+    if (p.kind == ParsedLine::Header) {
+      sections.push_back({});
+    } else if (p.kind == ParsedLine::Key) {
+      AddKeyOnce(sections.back().keys, NameKey(p.name), qsizetype(sections.back().lines.size()));
+    }
     sections.back().lines.push_back(std::move(line));
   };
   for (qsizetype i = 0; i < end; i += unit) {
@@ -202,12 +234,11 @@ void TIniFile::Document::Parse(const QByteArray& bytes) {
     start = i + unit;
   }
   if (start < body.size()) addLine(body.size());
-  for (Section& s : sections) IndexKeys(s);
   IndexSections();
 }
 
 QByteArray TIniFile::Document::Serialize() const {
-  QStringEncoder encoder = EncoderFor(encoding);
+  QStringEncoder& encoder = EncoderFor(encoding);
   const QByteArray lineEnd = encoder.encode(u"\r\n");
   QByteArray out = ByteOrderMark(encoding);
   for (const Section& s : sections) {
@@ -220,10 +251,12 @@ QByteArray TIniFile::Document::Serialize() const {
 }
 
 bool TIniFile::Document::CanStore(const QString& text) const {
-  QStringEncoder encoder = EncoderFor(encoding);
-  const QByteArray bytes = encoder.encode(text);
-  // The converter may replace what it cannot hold without saying so; a round trip tells.
-  return !encoder.hasError() && DecoderFor(encoding).decode(bytes) == text;
+  // every encoding of these files holds ASCII
+  if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+    return true;
+  // What the encoding cannot hold comes back from a round trip as something else.
+  const QByteArray bytes = EncoderFor(encoding).encode(text);
+  return DecoderFor(encoding).decode(bytes) == text;
 }
 
 TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName)) {}
