@@ -1,3 +1,245 @@
 #include "Unit1.h"
 
-TForm1::TForm1() {}
+#include <QKeyEvent>
+
+#include "FieldList.h"
+#include "Registry.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "Unit6.h"
+#include "vcl/Application.h"
+#include "vcl/Dialogs.h"
+#include "vcl/Guard.h"
+
+namespace {
+
+constexpr int kRed = 255;
+
+template <class Widget>
+Widget* Named(Widget* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+QAction* MenuItem(QMenu* menu, const QString& caption, const char* name, void (TForm1::*handler)(),
+                  TForm1* form) {
+  QAction* item = Named(menu->addAction(caption), name);
+  QObject::connect(item, &QAction::triggered, form, Guard([form, handler] { (form->*handler)(); }));
+  return item;
+}
+
+}  // namespace
+
+TForm1::TForm1() {
+  BuildControls();
+  OnShow = [this] { FormShow(); };
+  OnClose = [this] { FormClose(); };
+  Guarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() {
+  if (Program.fieldList == m_fieldList.get()) Program.fieldList = nullptr;
+  if (Program.settingsFile == m_settingsFile.get()) Program.settingsFile = nullptr;
+}
+
+void TForm1::BuildControls() {
+  setObjectName(QStringLiteral("Form1"));
+  SetCaption(QStringLiteral("Nastavení Mivok"));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+
+  MainMenu1 = Named(new QMenuBar(this), "MainMenu1");
+  MainMenu1->setNativeMenuBar(false);
+  Soubor1 = Named(MainMenu1->addMenu(QStringLiteral("&Soubor")), "Soubor1");
+  Nov1 = MenuItem(Soubor1, QStringLiteral("&Nový..."), "Nov1", &TForm1::Button1Click, this);
+  Upravit1 =
+      MenuItem(Soubor1, QStringLiteral("&Upravit..."), "Upravit1", &TForm1::Button2Click, this);
+  Smazat1 = MenuItem(Soubor1, QStringLiteral("&Smazat"), "Smazat1", &TForm1::Button3Click, this);
+  N1 = Named(Soubor1->addSeparator(), "N1");
+  Konec1 = MenuItem(Soubor1, QStringLiteral("&Konec"), "Konec1", &TForm1::Button5Click, this);
+  Dalmonosti1 = Named(MainMenu1->addMenu(QStringLiteral("&Možnosti")), "Dalmonosti1");
+  Smazatve1 = MenuItem(Dalmonosti1, QStringLiteral("&Smazat vše"), "Smazatve1",
+                       &TForm1::Button7Click, this);
+  Celkovnhled1 = MenuItem(Dalmonosti1, QStringLiteral("&Celkový náhled"), "Celkovnhled1",
+                          &TForm1::Button6Click, this);
+  Obecnnastaven1 = MenuItem(Dalmonosti1, QStringLiteral("&Obecné nastavení..."), "Obecnnastaven1",
+                            &TForm1::Button4Click, this);
+  Npovda1 = Named(MainMenu1->addMenu(QStringLiteral("&Nápověda")), "Npovda1");
+  Npovda2 = MenuItem(Npovda1, QStringLiteral("&Nápověda"), "Npovda2", &TForm1::Npovda2Click, this);
+  N2 = Named(Npovda1->addSeparator(), "N2");
+  OprogramuMV1 = MenuItem(Npovda1, QStringLiteral("&O programu MV..."), "OprogramuMV1",
+                          &TForm1::OprogramuMV1Click, this);
+  Nov1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  Npovda2->setShortcut(QKeySequence(Qt::Key_F1));
+
+  // The controls' places are within the client area, which starts under the menu bar.
+  auto* client = new QWidget(this);
+  ListBox1 = Named(new TListBox(client, 13), "ListBox1");
+  Button1 = Named(new TButton(QStringLiteral("No&vý..."), client), "Button1");
+  Button2 = Named(new TButton(QStringLiteral("&Upravit..."), client), "Button2");
+  Button3 = Named(new TButton(QStringLiteral("&Smazat"), client), "Button3");
+  Button7 = Named(new TButton(QStringLiteral("S&mazat vše"), client), "Button7");
+  Button5 = Named(new TButton(QStringLiteral("&Konec"), client), "Button5");
+  Button6 = Named(new TButton(QStringLiteral("&Celkový náhled"), client), "Button6");
+  Button4 = Named(new TButton(QStringLiteral("&Obecné nastavení..."), client), "Button4");
+
+  const int menuHeight = MainMenu1->sizeHint().height();
+  setFixedSize(257, 220);
+  MainMenu1->setGeometry(0, 0, 257, menuHeight);
+  client->setGeometry(0, menuHeight, 257, 220 - menuHeight);
+  ListBox1->setGeometry(8, 8, 153, 89);
+  Button1->setGeometry(168, 8, 75, 25);
+  Button2->setGeometry(168, 40, 75, 25);
+  Button3->setGeometry(168, 72, 75, 25);
+  Button7->setGeometry(168, 104, 75, 25);
+  Button5->setGeometry(168, 136, 75, 25);
+  Button6->setGeometry(8, 104, 153, 25);
+  Button4->setGeometry(8, 136, 153, 25);
+  CentreOnScreen();
+
+  setTabOrder(ListBox1, Button1);
+  setTabOrder(Button1, Button2);
+  setTabOrder(Button2, Button3);
+  setTabOrder(Button3, Button6);
+  setTabOrder(Button6, Button7);
+  setTabOrder(Button7, Button4);
+  setTabOrder(Button4, Button5);
+
+  EnableSelectionCommands(false);
+  ListBox1->OnClick = [this] { ListBox1Click(); };
+  ListBox1->OnKeyDown = [this](QKeyEvent& key) { ListBox1KeyDown(key); };
+  Button1->OnClick = [this] { Button1Click(); };
+  Button2->OnClick = [this] { Button2Click(); };
+  Button3->OnClick = [this] { Button3Click(); };
+  Button7->OnClick = [this] { Button7Click(); };
+  Button6->OnClick = [this] { Button6Click(); };
+  Button4->OnClick = [this] { Button4Click(); };
+  Button5->OnClick = [this] { Button5Click(); };
+}
+
+// Runs before any other window exists.
+void TForm1::FormCreate() {
+  Program.helpRememberedSize = QSize(359, 335);
+  const QString dir = ExtractFilePath(Application->ExeName());
+  m_settingsFile = std::make_unique<TIniFile>(dir + "MV.dat");
+  Program.settingsFile = m_settingsFile.get();
+  m_fieldList = std::make_unique<TIniFile>(dir + "MV.pol");
+  Program.fieldList = m_fieldList.get();
+  Application->SetTitle(QStringLiteral("MVsetup"));
+  if (Application->ParamStr(1) == QLatin1String("m")) {
+    ShowMessage(QStringLiteral(
+        "Nyní bude spuštěn program pro nastavení Mivok, v něm si nastavte aktivní pole a další "
+        "parametry a potom zkuste spustit program Mivok znovu."));
+  }
+}
+
+void TForm1::FormShow() {
+  ListBox1->Clear();
+  for (const QString& name : FieldNames(*Program.fieldList)) ListBox1->Add(name);
+}
+
+void TForm1::FormClose() {
+  if (!Program.registry) return;
+  Program.registry->CloseKey();
+  delete Program.registry;
+  Program.registry = nullptr;
+}
+
+void TForm1::EnableSelectionCommands(bool enabled) {
+  Button2->setEnabled(enabled);
+  Button3->setEnabled(enabled);
+  Upravit1->setEnabled(enabled);
+  Smazat1->setEnabled(enabled);
+}
+
+void TForm1::ResetSelection() {
+  ListBox1->SetItemIndex(-1);
+  EnableSelectionCommands(false);
+}
+
+void TForm1::ListBox1Click() { EnableSelectionCommands(ListBox1->ItemIndex() >= 0); }
+
+void TForm1::ListBox1KeyDown(QKeyEvent& key) {
+  if (key.key() == Qt::Key_Delete && Button3->isEnabled()) Button3Click();
+}
+
+void TForm1::Button1Click() {
+  TForm2& editor = *Program.Form2;
+  editor.SetCaption(QStringLiteral("Nové aktivní pole"));
+  editor.Edit1->clear();
+  editor.Edit2->clear();
+  editor.Panel1->SetColor(kRed);
+  editor.SpinEdit1->SetValue(0);
+  editor.SpinEdit2->SetValue(0);
+  editor.SpinEdit3->SetValue(1);
+  editor.SpinEdit4->SetValue(1);
+  editor.Show();
+  Hide();
+  ResetSelection();
+}
+
+void TForm1::Button2Click() {
+  const int row = ListBox1->ItemIndex();
+  if (row < 0) return;
+  TForm2& editor = *Program.Form2;
+  editor.SetCaption(QStringLiteral("Úprava pole: ") + ListBox1->item(row)->text());
+  const ActiveField field = ReadField(*Program.fieldList, row + 1);
+  editor.Edit1->setText(field.program);
+  editor.Edit2->setText(field.name);
+  editor.Panel1->SetColor(field.color);
+  editor.SpinEdit1->SetValue(field.x);
+  editor.SpinEdit2->SetValue(field.y);
+  editor.SpinEdit3->SetValue(field.s);
+  editor.SpinEdit4->SetValue(field.v);
+  editor.Show();
+  Hide();
+}
+
+void TForm1::Button3Click() {
+  const int row = ListBox1->ItemIndex();
+  if (row < 0) return;
+  try {
+    DeleteFieldAt(*Program.fieldList, row + 1, ListBox1->item(row)->text());
+  } catch (const EIniFileException&) {
+    ShowMessage(QStringLiteral("Nelze zapisovat do souboru ") + Program.fieldList->FileName() +
+                QStringLiteral(", aktivní pole nebylo smazáno."));
+    return;
+  }
+  FormShow();
+  ResetSelection();
+}
+
+void TForm1::Button7Click() {
+  if (Dialogs().AskYesNo(QStringLiteral("Opravdu chcete smazat všechna definovaná aktivní pole?"),
+                         QStringLiteral("MV"))) {
+    if (!DeleteAllFields(*Program.fieldList)) {
+      ShowMessage(QStringLiteral("Chyba při mazání souboru ") + Program.fieldList->FileName() +
+                  QStringLiteral(", soubor nebyl smazán."));
+    }
+    FormShow();
+  }
+  ResetSelection();
+}
+
+void TForm1::Button6Click() {
+  Hide();
+  Program.Form2->Hide();
+  Program.overlayMode = 0;
+  Program.Form3->Show();
+  ResetSelection();
+}
+
+void TForm1::Button4Click() {
+  Program.Form4->Show();
+  Hide();
+  ResetSelection();
+}
+
+void TForm1::Npovda2Click() { Program.Form5->Show(); }
+
+void TForm1::OprogramuMV1Click() { Program.Form6->Show(); }
+
+void TForm1::Button5Click() { Close(); }

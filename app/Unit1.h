@@ -1,15 +1,74 @@
 #pragma once
 // The main window: the list of active fields and the way to every other window.
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <memory>
+
 #include "Forms.h"
+#include "TIniFile.h"
 #include "vcl/Form.h"
+#include "vcl/StdCtrls.h"
 
 class TForm1 : public TForm, public MainWindow {
  public:
   TForm1();
+  ~TForm1() override;
 
+  // What the other windows use of the main window.
   void Show() override { TForm::Show(); }
   void Hide() override { TForm::Hide(); }
-  void ResetSelection() override {}
-  int SelectedRow() const override { return -1; }
+  // No row selected; Edit and Delete disabled.
+  void ResetSelection() override;
+  int SelectedRow() const override { return ListBox1->ItemIndex(); }
+
+  QMenuBar* MainMenu1;
+  QMenu* Soubor1;
+  QAction* Nov1;
+  QAction* Upravit1;
+  QAction* Smazat1;
+  QAction* N1;
+  QAction* Konec1;
+  QMenu* Dalmonosti1;
+  QAction* Smazatve1;
+  QAction* Celkovnhled1;
+  QAction* Obecnnastaven1;
+  QMenu* Npovda1;
+  QAction* Npovda2;
+  QAction* N2;
+  QAction* OprogramuMV1;
+
+  TListBox* ListBox1;
+  TButton* Button1;
+  TButton* Button2;
+  TButton* Button3;
+  TButton* Button7;
+  TButton* Button5;
+  TButton* Button6;
+  TButton* Button4;
+
+ private:
+  void BuildControls();
+
+  void FormCreate();
+  void FormShow();
+  void FormClose();
+  void ListBox1Click();
+  void ListBox1KeyDown(QKeyEvent& key);
+  void Button1Click();
+  void Button2Click();
+  void Button3Click();
+  void Button7Click();
+  void Button6Click();
+  void Button4Click();
+  void Npovda2Click();
+  void OprogramuMV1Click();
+  void Button5Click();
+
+  // Edit and Delete, as buttons and as menu items.
+  void EnableSelectionCommands(bool enabled);
+
+  std::unique_ptr<TIniFile> m_settingsFile;
+  std::unique_ptr<TIniFile> m_fieldList;
 };

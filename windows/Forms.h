@@ -26,7 +26,9 @@ class MainWindow {
 struct ProgramWide {
   TIniFile* fieldList = nullptr;     // MV.pol beside the executable
   TIniFile* settingsFile = nullptr;  // MV.dat beside the executable
-  TRegistry* registry = nullptr;     // the open Run key of the autostart entry
+  // The open Run key of the autostart entry: made with new by the general settings dialog's
+  // creation, closed and deleted by the main window's close.
+  TRegistry* registry = nullptr;
   int overlayMode = 0;               // 0 previews the fields, 1 selects an area for the editor
   QSize helpRememberedSize{359, 335};
 

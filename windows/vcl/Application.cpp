@@ -76,8 +76,12 @@ void TApplication::Adopt(std::unique_ptr<TForm> form) {
   m_forms.push_back(std::move(form));
 }
 
-int TApplication::Run() {
+void TApplication::ShowMainForm() {
   if (m_mainForm) Guarded([this] { m_mainForm->Show(); });
+}
+
+int TApplication::Run() {
+  ShowMainForm();
   if (m_terminated || !m_mainForm) return 0;
   return QApplication::exec();
 }

@@ -58,6 +58,9 @@ class TApplication {
   }
   TForm* MainForm() const { return m_mainForm; }
 
+  // Shows the main window, as the event loop does first; an error is shown and the program goes
+  // on.
+  void ShowMainForm();
   // Shows the main window and runs the event loop until the main window closes.
   int Run();
   void Terminate();

@@ -26,8 +26,9 @@ namespace {
 
 constexpr int kArrowWidth = 16;
 
-QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType direction) {
+QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType direction, const char* name) {
   auto* arrow = new QToolButton(parent);
+  arrow->setObjectName(QString::fromLatin1(name));
   arrow->setArrowType(direction);
   arrow->setFocusPolicy(Qt::NoFocus);
   arrow->setAutoRepeat(true);
@@ -39,8 +40,8 @@ QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType direction) {
 TSpinEdit::TSpinEdit(QWidget* parent)
     : QWidget(parent),
       m_editor(new QLineEdit(QStringLiteral("0"), this)),
-      m_up(MakeArrow(this, Qt::UpArrow)),
-      m_down(MakeArrow(this, Qt::DownArrow)) {
+      m_up(MakeArrow(this, Qt::UpArrow, "Up")),
+      m_down(MakeArrow(this, Qt::DownArrow, "Down")) {
   setFocusPolicy(Qt::StrongFocus);
   setFocusProxy(m_editor);
   m_editor->installEventFilter(this);

@@ -1,0 +1,513 @@
+// Start-up and the main window: the windows created at start-up, the "m" argument, the list and
+// its enabling rule, delete and delete all, and the hand-over to the other windows.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "FieldList.h"
+#include "Registry.h"
+#include "ScriptedDialogs.h"
+#include "StartUp.h"
+#include "TIniFile.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "Unit6.h"
+#include "vcl/Application.h"
+
+namespace {
+
+using Kind = ScriptedDialogs::Kind;
+
+const QString kStartMessage =
+    "Nyní bude spuštěn program pro nastavení Mivok, v něm si nastavte aktivní pole a další "
+    "parametry a potom zkuste spustit program Mivok znovu.";
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  MainWindowTest() {
+    // The general settings dialog opens the machine's autostart folder; keep it in the test's.
+    QDir(m_dir.path()).mkdir("xdg");
+    qputenv("XDG_CONFIG_DIRS", m_dir.filePath("xdg").toUtf8());
+  }
+
+  ~MainWindowTest() override {
+    m_app.reset();
+    delete Program.registry;
+    Program = ProgramWide{};
+  }
+
+  QString ExeDir() const { return m_dir.path() + '/'; }
+  QString PolPath() const { return ExeDir() + "MV.pol"; }
+
+  void StartUp(const QStringList& arguments = {}) {
+    m_app = std::make_unique<TApplication>(ExeDir() + "MVsetup", arguments);
+    CreateForms(*m_app);
+  }
+
+  // Start-up and the event loop's first step.
+  TForm1& Run(const QStringList& arguments = {}) {
+    StartUp(arguments);
+    m_app->ShowMainForm();
+    return Main();
+  }
+
+  TForm1& Main() { return static_cast<TForm1&>(*Program.Form1); }
+
+  void WriteFields(const QStringList& names) {
+    TIniFile list(PolPath());
+    for (int i = 0; i < names.size(); ++i) {
+      AppendField(list, {names[i], "/bin/prog" + QString::number(i), 0x00FF00, i, 2 * i, 10, 20});
+    }
+  }
+
+  QStringList Rows() {
+    QStringList rows;
+    for (int i = 0; i < Main().ListBox1->count(); ++i) rows << Main().ListBox1->item(i)->text();
+    return rows;
+  }
+
+  void Select(int row) {
+    TListBox& list = *Main().ListBox1;
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualItemRect(list.item(row)).center());
+    ASSERT_EQ(list.ItemIndex(), row);
+  }
+
+  // Edit and Delete, as buttons and menu items, all agree and say whether a row is selected.
+  void ExpectSelectionCommands(bool enabled) {
+    EXPECT_EQ(Main().Button2->isEnabled(), enabled);
+    EXPECT_EQ(Main().Button3->isEnabled(), enabled);
+    EXPECT_EQ(Main().Upravit1->isEnabled(), enabled);
+    EXPECT_EQ(Main().Smazat1->isEnabled(), enabled);
+    EXPECT_EQ(Main().ListBox1->ItemIndex() >= 0, enabled);
+  }
+
+  QTemporaryDir m_dir;
+  ScriptedDialogs m_dialogs;
+  std::unique_ptr<TApplication> m_app;
+};
+
+TEST_F(MainWindowTest, StartUpCreatesSixHiddenWindowsAndTouchesNoFile) {
+  Program.helpRememberedSize = QSize(1, 1);
+  StartUp();
+
+  const std::vector<QWidget*> windows{&Main(),       Program.Form2, Program.Form3,
+                                      Program.Form4, Program.Form5, Program.Form6};
+  for (QWidget* window : windows) {
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isVisible());
+  }
+  EXPECT_EQ(m_app->MainForm(), &Main());
+  EXPECT_EQ(Program.fieldList->FileName(), ExeDir() + "MV.pol");
+  EXPECT_EQ(Program.settingsFile->FileName(), ExeDir() + "MV.dat");
+  EXPECT_EQ(m_app->Title(), "MVsetup");
+  EXPECT_EQ(Program.helpRememberedSize, QSize(359, 335));
+  EXPECT_EQ(Program.overlayMode, 0);
+  EXPECT_FALSE(QFile::exists(ExeDir() + "MV.pol"));
+  EXPECT_FALSE(QFile::exists(ExeDir() + "MV.dat"));
+  EXPECT_TRUE(Main().ListBox1->count() == 0);
+}
+
+struct ArgumentCase {
+  const char* name;
+  QStringList arguments;
+  bool message;
+};
+
+class StartUpArgument : public MainWindowTest,
+                        public ::testing::WithParamInterface<ArgumentCase> {};
+
+TEST_P(StartUpArgument, OnlyExactlyMShowsTheMessageBeforeAnyWindow) {
+  bool anyWindowDuringMessage = true;
+  bool laterWindowsExistedDuringMessage = true;
+  m_dialogs.whileShown = [&](const ScriptedDialogs::Asked&) {
+    anyWindowDuringMessage = false;
+    for (QWidget* w : QApplication::topLevelWidgets()) anyWindowDuringMessage |= w->isVisible();
+    laterWindowsExistedDuringMessage =
+        Program.Form2 || Program.Form3 || Program.Form4 || Program.Form5 || Program.Form6;
+  };
+
+  Run(GetParam().arguments);
+
+  if (GetParam().message) {
+    ASSERT_EQ(m_dialogs.asked().size(), 1u);
+    EXPECT_EQ(m_dialogs.asked()[0].kind, Kind::Message);
+    EXPECT_EQ(m_dialogs.asked()[0].text, kStartMessage);
+    EXPECT_EQ(m_dialogs.asked()[0].title, "MVsetup");
+    EXPECT_FALSE(anyWindowDuringMessage);
+    EXPECT_FALSE(laterWindowsExistedDuringMessage);
+  } else {
+    EXPECT_TRUE(m_dialogs.asked().empty());
+  }
+  EXPECT_TRUE(Main().isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StartUpArgument,
+                         ::testing::Values(ArgumentCase{"no_argument", {}, false},
+                                           ArgumentCase{"m", {"m"}, true},
+                                           ArgumentCase{"m_then_more", {"m", "x"}, true},
+                                           ArgumentCase{"capital_m", {"M"}, false},
+                                           ArgumentCase{"dash_m", {"-m"}, false},
+                                           ArgumentCase{"mm", {"mm"}, false},
+                                           ArgumentCase{"m_second", {"x", "m"}, false}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(MainWindowTest, WithoutFieldFileTheListIsEmptyAndOnlyCommandsWithoutSelectionWork) {
+  TForm1& main = Run();
+  EXPECT_TRUE(Rows().isEmpty());
+  ExpectSelectionCommands(false);
+  for (QWidget* b : {main.Button1, main.Button7, main.Button5, main.Button6, main.Button4}) {
+    EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+  }
+  EXPECT_TRUE(m_dialogs.asked().empty());
+}
+
+TEST_F(MainWindowTest, ListsTheNamesInIndexOrderEmptyNamesIncluded) {
+  QFile file(PolPath());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[pole]\r\npocet=3\r\n1=Alpha\r\n2=\r\n3=Gamma\r\n");
+  file.close();
+  Run();
+  EXPECT_EQ(Rows(), (QStringList{"Alpha", "", "Gamma"}));
+}
+
+TEST_F(MainWindowTest, SelectingARowEnablesEditAndDelete) {
+  WriteFields({"A", "B"});
+  Run();
+  Select(1);
+  ExpectSelectionCommands(true);
+  Main().ResetSelection();
+  ExpectSelectionCommands(false);
+}
+
+// What the main window sees when another window hands the screen back to it.
+struct ReturnCase {
+  const char* name;
+  const char* leave;  // the button that hands over
+  std::function<void()> comeBack;
+};
+
+class ReturnToMainWindow : public MainWindowTest,
+                           public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(ReturnToMainWindow, ReloadsTheListWithNoRowSelected) {
+  WriteFields({"A", "B"});
+  TForm1& main = Run();
+  Select(0);
+  main.findChild<TButton*>(GetParam().leave)->click();
+  ASSERT_FALSE(main.isVisible());
+  {
+    TIniFile list(PolPath());
+    AppendField(list, {"C", "/bin/c", 1, 0, 0, 1, 1});
+  }
+
+  GetParam().comeBack();
+
+  EXPECT_TRUE(main.isVisible());
+  EXPECT_EQ(Rows(), (QStringList{"A", "B", "C"}));
+  ExpectSelectionCommands(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReturnToMainWindow,
+    ::testing::Values(
+        // The editor's close clears the selection, then shows the main window.
+        ReturnCase{"editor_closes_after_new", "Button1",
+                   [] {
+                     Program.Form1->ResetSelection();
+                     Program.Form1->Show();
+                   }},
+        ReturnCase{"editor_closes_after_edit", "Button2",
+                   [] {
+                     Program.Form1->ResetSelection();
+                     Program.Form1->Show();
+                   }},
+        // The overlay in preview mode and the settings dialog only show it.
+        ReturnCase{"overlay_closes_in_preview", "Button6", [] { Program.Form1->Show(); }},
+        ReturnCase{"settings_dialog_hides", "Button4", [] { Program.Form1->Show(); }}),
+    [](const auto& info) { return info.param.name; });
+
+// Which windows stand open after each command; every window starts hidden but the main window.
+struct HandOverCase {
+  const char* name;
+  const char* trigger;  // a button, or a menu item
+  bool main;
+  bool editor;
+  bool overlay;
+  bool settings;
+  bool help;
+  bool about;
+};
+
+class HandOver : public MainWindowTest, public ::testing::WithParamInterface<HandOverCase> {};
+
+TEST_P(HandOver, ShowsAndHidesTheWindowsOfTheCommand) {
+  WriteFields({"A"});
+  TForm1& main = Run();
+  Program.Form2->Show();  // the preview also hides an editor left open
+  Program.Form2->Hide();
+  Select(0);
+  Program.overlayMode = 1;
+  if (auto* button = main.findChild<TButton*>(GetParam().trigger)) {
+    button->click();
+  } else {
+    main.findChild<QAction*>(GetParam().trigger)->trigger();
+  }
+  const HandOverCase& c = GetParam();
+  EXPECT_EQ(main.isVisible(), c.main);
+  EXPECT_EQ(Program.Form2->isVisible(), c.editor);
+  EXPECT_EQ(Program.Form3->isVisible(), c.overlay);
+  EXPECT_EQ(Program.Form4->isVisible(), c.settings);
+  EXPECT_EQ(Program.Form5->isVisible(), c.help);
+  EXPECT_EQ(Program.Form6->isVisible(), c.about);
+  if (c.overlay) {
+    EXPECT_EQ(Program.overlayMode, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HandOver,
+    ::testing::Values(
+        HandOverCase{"new_button", "Button1", false, true, false, false, false, false},
+        HandOverCase{"new_menu", "Nov1", false, true, false, false, false, false},
+        HandOverCase{"edit_button", "Button2", false, true, false, false, false, false},
+        HandOverCase{"edit_menu", "Upravit1", false, true, false, false, false, false},
+        HandOverCase{"preview_button", "Button6", false, false, true, false, false, false},
+        HandOverCase{"preview_menu", "Celkovnhled1", false, false, true, false, false, false},
+        HandOverCase{"settings_button", "Button4", false, false, false, true, false, false},
+        HandOverCase{"settings_menu", "Obecnnastaven1", false, false, false, true, false, false},
+        HandOverCase{"help_menu", "Npovda2", true, false, false, false, true, false},
+        HandOverCase{"about_menu", "OprogramuMV1", true, false, false, false, false, true}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(MainWindowTest, CommandsThatLeaveTheMainWindowClearTheSelection) {
+  WriteFields({"A"});
+  TForm1& main = Run();
+  for (TButton* leave : {main.Button1, main.Button6, main.Button4}) {
+    main.Show();
+    Select(0);
+    leave->click();
+    ExpectSelectionCommands(false);
+  }
+}
+
+TEST_F(MainWindowTest, NewPreparesAnEmptyRedFieldAtTheTopLeftPixel) {
+  TForm1& main = Run();
+  TForm2& editor = *Program.Form2;
+  editor.Edit1->setText("old program");
+  editor.Edit2->setText("old name");
+  editor.Panel1->SetColor(0x123456);
+  for (TSpinEdit* spin : {editor.SpinEdit1, editor.SpinEdit2, editor.SpinEdit3, editor.SpinEdit4})
+    spin->SetValue(77);
+
+  main.Button1->click();
+
+  EXPECT_EQ(editor.Caption(), "Nové aktivní pole");
+  EXPECT_EQ(editor.Edit1->text(), "");
+  EXPECT_EQ(editor.Edit2->text(), "");
+  EXPECT_EQ(editor.Panel1->Color(), 255);
+  EXPECT_EQ(editor.SpinEdit1->Text(), "0");
+  EXPECT_EQ(editor.SpinEdit2->Text(), "0");
+  EXPECT_EQ(editor.SpinEdit3->Text(), "1");
+  EXPECT_EQ(editor.SpinEdit4->Text(), "1");
+}
+
+TEST_F(MainWindowTest, EditLoadsTheSelectedFieldAndKeepsTheSelection) {
+  WriteFields({"A", "Bravo"});
+  TForm1& main = Run();
+  Select(1);
+  main.Button2->click();
+
+  TForm2& editor = *Program.Form2;
+  EXPECT_EQ(editor.Caption(), "Úprava pole: Bravo");
+  EXPECT_EQ(editor.Edit1->text(), "/bin/prog1");
+  EXPECT_EQ(editor.Edit2->text(), "Bravo");
+  EXPECT_EQ(editor.Panel1->Color(), 0x00FF00);
+  EXPECT_EQ(editor.SpinEdit1->Value(), 1);
+  EXPECT_EQ(editor.SpinEdit2->Value(), 2);
+  EXPECT_EQ(editor.SpinEdit3->Value(), 10);
+  EXPECT_EQ(editor.SpinEdit4->Value(), 20);
+  EXPECT_EQ(main.SelectedRow(), 1);
+}
+
+TEST_F(MainWindowTest, EditOfAFieldWithoutSectionOffersBlackAndZeros) {
+  QFile file(PolPath());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[pole]\r\npocet=1\r\n1=Lost\r\n");
+  file.close();
+  TForm1& main = Run();
+  TForm2& editor = *Program.Form2;
+  const std::vector<TSpinEdit*> spins{editor.SpinEdit1, editor.SpinEdit2, editor.SpinEdit3,
+                                      editor.SpinEdit4};
+  std::vector<int> offered;  // 0 as each spin edit keeps it within its limits at that moment
+  for (TSpinEdit* spin : spins) {
+    spin->SetValue(50);
+    offered.push_back(ClampSpinValue(0, spin->MinValue(), spin->MaxValue()));
+  }
+  Select(0);
+  main.Button2->click();
+
+  EXPECT_EQ(editor.Edit1->text(), "");
+  EXPECT_EQ(editor.Edit2->text(), "Lost");
+  EXPECT_EQ(editor.Panel1->Color(), 0);
+  for (size_t i = 0; i < spins.size(); ++i) EXPECT_EQ(spins[i]->Value(), offered[i]);
+}
+
+TEST_F(MainWindowTest, DeleteKeyWithoutSelectionDoesNothing) {
+  WriteFields({"A", "B"});
+  TForm1& main = Run();
+  QFile file(PolPath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray before = file.readAll();
+  file.close();
+
+  QTest::keyClick(main.ListBox1, Qt::Key_Delete);
+
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), before);
+  EXPECT_EQ(Rows(), (QStringList{"A", "B"}));
+  EXPECT_TRUE(m_dialogs.asked().empty());
+}
+
+TEST_F(MainWindowTest, DeleteKeyDeletesTheSelectedFieldAtOnce) {
+  WriteFields({"A", "B", "C"});
+  TForm1& main = Run();
+  Select(1);
+
+  QTest::keyClick(main.ListBox1, Qt::Key_Delete);
+
+  EXPECT_TRUE(m_dialogs.asked().empty());
+  EXPECT_EQ(Rows(), (QStringList{"A", "C"}));
+  ExpectSelectionCommands(false);
+  TIniFile list(PolPath());
+  EXPECT_EQ(FieldNames(list), (QStringList{"A", "C"}));
+  EXPECT_EQ(ReadField(list, 2).program, "/bin/prog2");
+}
+
+TEST_F(MainWindowTest, DeleteMenuItemDeletesTheSelectedField) {
+  WriteFields({"A", "B"});
+  TForm1& main = Run();
+  Select(0);
+  main.Smazat1->trigger();
+  EXPECT_EQ(Rows(), (QStringList{"B"}));
+}
+
+TEST_F(MainWindowTest, DeleteThatCannotWriteSaysSoAndLeavesListAndSelection) {
+  WriteFields({"A", "B"});
+  TForm1& main = Run();
+  Select(1);
+  ASSERT_TRUE(QFile::setPermissions(PolPath(), QFile::ReadOwner | QFile::ReadGroup));
+
+  main.Button3->click();
+
+  EXPECT_EQ(m_dialogs.Texts(Kind::Message),
+            std::vector<QString>{"Nelze zapisovat do souboru " + PolPath() +
+                                 ", aktivní pole nebylo smazáno."});
+  EXPECT_EQ(m_dialogs.asked()[0].title, "MVsetup");
+  EXPECT_EQ(Rows(), (QStringList{"A", "B"}));
+  ExpectSelectionCommands(true);
+  EXPECT_EQ(main.SelectedRow(), 1);
+}
+
+struct DeleteAllCase {
+  const char* name;
+  bool fileThere;
+  bool yes;
+  QStringList rowsAfter;
+  std::vector<QString> messages;
+  bool fileAfter;
+};
+
+class DeleteAll : public MainWindowTest, public ::testing::WithParamInterface<DeleteAllCase> {};
+
+TEST_P(DeleteAll, AsksThenDeletesTheFile) {
+  const DeleteAllCase& c = GetParam();
+  if (c.fileThere) WriteFields({"A", "B"});
+  TForm1& main = Run();
+  if (c.fileThere) Select(0);
+  m_dialogs.AnswerYesNo(c.yes);
+
+  main.Button7->click();
+
+  ASSERT_FALSE(m_dialogs.asked().empty());
+  EXPECT_EQ(m_dialogs.asked()[0].kind, Kind::YesNo);
+  EXPECT_EQ(m_dialogs.asked()[0].title, "MV");
+  EXPECT_EQ(m_dialogs.asked()[0].text, "Opravdu chcete smazat všechna definovaná aktivní pole?");
+  std::vector<QString> messages = c.messages;
+  for (QString& m : messages) m.replace("<path>", PolPath());
+  EXPECT_EQ(m_dialogs.Texts(Kind::Message), messages);
+  EXPECT_EQ(Rows(), c.rowsAfter);
+  EXPECT_EQ(QFile::exists(PolPath()), c.fileAfter);
+  ExpectSelectionCommands(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DeleteAll,
+    ::testing::Values(
+        DeleteAllCase{"no_changes_nothing_but_the_selection", true, false, {"A", "B"}, {}, true},
+        DeleteAllCase{"yes_deletes_the_file", true, true, {}, {}, false},
+        DeleteAllCase{"yes_without_file_reports_it_was_not_deleted",
+                      false,
+                      true,
+                      {},
+                      {"Chyba při mazání souboru <path>, soubor nebyl smazán."},
+                      false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(MainWindowTest, ExitClosesTheRegistryKeyAndEndsTheProgramWithHelpOpen) {
+  TForm1& main = Run();
+  if (!Program.registry) Program.registry = new TRegistry();
+  main.Npovda2->trigger();
+
+  main.Button5->click();
+
+  EXPECT_EQ(Program.registry, nullptr);
+  EXPECT_TRUE(m_app->Terminated());
+  EXPECT_FALSE(main.isVisible());
+}
+
+TEST_F(MainWindowTest, TitleBarCloseEndsTheProgram) {
+  TForm1& main = Run();
+  main.close();
+  EXPECT_TRUE(m_app->Terminated());
+}
+
+TEST_F(MainWindowTest, ExceptionInAHandlerShowsTheErrorBoxAndTheProgramGoesOn) {
+  TForm1& main = Run();
+  Program.Form2->OnShow = [] { throw std::runtime_error("Editor cannot open"); };
+
+  main.Button1->click();
+
+  ASSERT_EQ(m_dialogs.asked().size(), 1u);
+  EXPECT_EQ(m_dialogs.asked()[0].kind, Kind::Error);
+  EXPECT_EQ(m_dialogs.asked()[0].title, "MVsetup");
+  EXPECT_EQ(m_dialogs.asked()[0].text, "Editor cannot open.");
+  EXPECT_TRUE(main.isVisible());
+  EXPECT_FALSE(m_app->Terminated());
+
+  Program.Form2->OnShow = nullptr;
+  main.Button1->click();
+  EXPECT_TRUE(Program.Form2->isVisible());
+  EXPECT_FALSE(main.isVisible());
+}
+
+TEST_F(MainWindowTest, CaptionsFitTheirDesignedSizes) {
+  TForm1& main = Run();
+  EXPECT_EQ(main.size(), QSize(257, 220));
+  for (TButton* button : main.findChildren<TButton*>()) {
+    const QString caption = QString(button->text()).remove('&');
+    EXPECT_LE(button->fontMetrics().horizontalAdvance(caption) + 8, button->width())
+        << caption.toStdString();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,332 @@
+// The window adapter: windows' show, hide and close, the application object, the handler of
+// uncaught errors behind every entry from Qt, the check box, the screen's pointer and Qt's Czech.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include "ScriptedDialogs.h"
+#include "vcl/Application.h"
+#include "vcl/Form.h"
+#include "vcl/Graphics.h"
+#include "vcl/Guard.h"
+#include "vcl/Spin.h"
+#include "vcl/StdCtrls.h"
+
+namespace {
+
+using Kind = ScriptedDialogs::Kind;
+
+class Adapter : public ::testing::Test {
+ protected:
+  Adapter() { application.SetTitle("MVsetup"); }
+
+  ScriptedDialogs dialogs;
+  TApplication application{"/opt/mivok/MVsetup", {"m", "second"}};
+};
+
+struct TextCase {
+  const char* name;
+  QString in;
+  QString out;
+};
+
+class UncaughtErrorTextRule : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(UncaughtErrorTextRule, AddsFullStopAfterCharactersSortingAfterIt) {
+  EXPECT_EQ(UncaughtErrorText(GetParam().in), GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UncaughtErrorTextRule,
+    ::testing::Values(TextCase{"letter_gets_full_stop", "Unable to write", "Unable to write."},
+                      TextCase{"digit_gets_full_stop", "Error 5", "Error 5."},
+                      TextCase{"czech_letter_gets_full_stop", "Chyba při zápisu",
+                               "Chyba při zápisu."},
+                      TextCase{"full_stop_kept_single", "Done.", "Done."},
+                      TextCase{"exclamation_sorts_before_full_stop", "Stop!", "Stop!"},
+                      TextCase{"closing_parenthesis_sorts_before_full_stop", "(x)", "(x)"},
+                      TextCase{"empty_stays_empty", "", ""}),
+    [](const auto& info) { return info.param.name; });
+
+class ExtractFilePathRule : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(ExtractFilePathRule, KeepsTrailingSeparator) {
+  EXPECT_EQ(ExtractFilePath(GetParam().in), GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExtractFilePathRule,
+    ::testing::Values(TextCase{"directory_with_separator", "/opt/mivok/MVsetup", "/opt/mivok/"},
+                      TextCase{"root_directory", "/MVsetup", "/"},
+                      TextCase{"windows_drive", "C:/Mivok/MVsetup.exe", "C:/Mivok/"},
+                      TextCase{"bare_name_has_no_directory", "MVsetup", ""}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(Adapter, ParamStrGivesExecutableThenArgumentsThenEmpty) {
+  EXPECT_EQ(application.ParamStr(0), "/opt/mivok/MVsetup");
+  EXPECT_EQ(application.ParamStr(1), "m");
+  EXPECT_EQ(application.ParamStr(2), "second");
+  EXPECT_EQ(application.ParamStr(3), "");
+}
+
+TEST_F(Adapter, ShowRunsOnShowBeforeTheWindowIsVisibleAndOnlyWhenHidden) {
+  TForm* form = application.CreateForm<TForm>();
+  std::vector<bool> visibleDuringOnShow;
+  form->OnShow = [&] { visibleDuringOnShow.push_back(form->isVisible()); };
+
+  form->Show();
+  form->Show();
+
+  EXPECT_EQ(visibleDuringOnShow, std::vector<bool>{false});
+  EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(Adapter, HideRunsOnHideOnlyForAVisibleWindow) {
+  TForm* form = application.CreateForm<TForm>();
+  int hides = 0;
+  form->OnHide = [&] {
+    EXPECT_FALSE(form->isVisible());
+    ++hides;
+  };
+  form->Hide();
+  EXPECT_EQ(hides, 0);
+  form->Show();
+  form->Hide();
+  EXPECT_EQ(hides, 1);
+}
+
+TEST_F(Adapter, CloseAndTheCloseBoxRunOnCloseThenHideWithoutEndingTheProgram) {
+  application.CreateForm<TForm>();  // the main window
+  TForm* other = application.CreateForm<TForm>();
+  std::vector<std::string> events;
+  other->OnClose = [&] { events.push_back(other->isVisible() ? "close:shown" : "close:hidden"); };
+  other->OnHide = [&] { events.push_back("hide"); };
+
+  other->Show();
+  other->Close();
+  other->Show();
+  other->close();  // the title bar's close box
+
+  EXPECT_EQ(events, (std::vector<std::string>{"close:shown", "hide", "close:shown", "hide"}));
+  EXPECT_FALSE(other->isVisible());
+  EXPECT_FALSE(application.Terminated());
+}
+
+TEST_F(Adapter, ClosingTheFirstWindowEndsTheProgramWhileAnotherIsOpen) {
+  TForm* main = application.CreateForm<TForm>();
+  TForm* help = application.CreateForm<TForm>();
+  EXPECT_EQ(application.MainForm(), main);
+  main->Show();
+  help->Show();
+
+  main->close();
+
+  EXPECT_TRUE(application.Terminated());
+  EXPECT_FALSE(main->isVisible());
+}
+
+TEST_F(Adapter, ExceptionFromOnShowReachesTheCallerAndTheWindowStaysHidden) {
+  TForm* form = application.CreateForm<TForm>();
+  form->OnShow = [] { throw std::runtime_error("no list"); };
+  EXPECT_THROW(form->Show(), std::runtime_error);
+  EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(Adapter, ExceptionWhileShowingTheMainWindowIsShownAndTheProgramGoesOn) {
+  TForm* main = application.CreateForm<TForm>();
+  main->OnShow = [] { throw std::runtime_error("Unable to read MV.pol"); };
+  application.ShowMainForm();
+  EXPECT_EQ(dialogs.Texts(Kind::Error), std::vector<QString>{"Unable to read MV.pol."});
+  EXPECT_FALSE(application.Terminated());
+}
+
+// Each row builds a control or window, makes its handler run `handler`, and triggers it once.
+struct EntryCase {
+  const char* name;
+  std::function<void(TApplication&, std::function<void()> handler)> trigger;
+};
+
+class EveryEntryFromQt : public ::testing::TestWithParam<EntryCase> {
+ protected:
+  ScriptedDialogs dialogs;
+  TApplication application{"/opt/mivok/MVsetup", {}};
+};
+
+TEST_P(EveryEntryFromQt, HandsTheExceptionToTheErrorBoxAndGoesOn) {
+  application.SetTitle("MVsetup");
+  int runs = 0;
+  const auto handler = [&] {
+    ++runs;
+    throw std::runtime_error("Unable to write to /x/MV.pol");
+  };
+
+  GetParam().trigger(application, handler);
+  GetParam().trigger(application, handler);
+
+  EXPECT_EQ(runs, 2);
+  ASSERT_EQ(dialogs.asked().size(), 2u);
+  EXPECT_EQ(dialogs.asked()[1].kind, Kind::Error);
+  EXPECT_EQ(dialogs.asked()[1].title, "MVsetup");
+  EXPECT_EQ(dialogs.asked()[1].text, "Unable to write to /x/MV.pol.");
+}
+
+// Controls live in one window per test.
+TForm& Window(TApplication& app) {
+  if (!app.MainForm()) app.CreateForm<TForm>();
+  return *app.MainForm();
+}
+
+const EntryCase kEntries[] = {
+    {"button_click",
+     [](TApplication& app, std::function<void()> h) {
+       auto* b = Window(app).findChild<TButton*>();
+       if (!b) b = new TButton("&OK", &Window(app));
+       b->OnClick = h;
+       b->click();
+     }},
+    {"menu_item_through_guard",
+     [](TApplication& app, std::function<void()> h) {
+       QAction item("&Konec");
+       QObject::connect(&item, &QAction::triggered, &Window(app), Guard(h));
+       item.trigger();
+     }},
+    {"check_box_click",
+     [](TApplication& app, std::function<void()> h) {
+       auto* c = Window(app).findChild<TCheckBox*>();
+       if (!c) c = new TCheckBox("x", &Window(app));
+       c->OnClick = h;
+       c->click();
+     }},
+    {"close_box",
+     [](TApplication& app, std::function<void()> h) {
+       Window(app).OnClose = h;
+       Window(app).close();
+     }},
+    {"key_typed_in_window",
+     [](TApplication& app, std::function<void()> h) {
+       Window(app).OnKeyPress = [h](QChar) { h(); };
+       QTest::keyClick(&Window(app), Qt::Key_Escape);
+     }},
+    {"list_key_down",
+     [](TApplication& app, std::function<void()> h) {
+       auto* l = Window(app).findChild<TListBox*>();
+       if (!l) l = new TListBox(&Window(app), 13);
+       l->OnKeyDown = [h](QKeyEvent&) { h(); };
+       QTest::keyClick(l, Qt::Key_Delete);
+     }},
+    {"spin_edit_typing",
+     [](TApplication& app, std::function<void()> h) {
+       auto* s = Window(app).findChild<TSpinEdit*>();
+       if (!s) s = new TSpinEdit(&Window(app));
+       s->OnChange = h;
+       QTest::keyClick(s->Editor(), Qt::Key_1);
+     }},
+    {"spin_edit_arrow",
+     [](TApplication& app, std::function<void()> h) {
+       auto* s = Window(app).findChild<TSpinEdit*>();
+       if (!s) s = new TSpinEdit(&Window(app));
+       s->OnChange = h;
+       s->findChild<QAbstractButton*>("Up")->click();
+     }},
+    {"window_resize",
+     [](TApplication& app, std::function<void()> h) {
+       Window(app).OnResize = h;
+       QResizeEvent resize(QSize(300, 200), QSize(200, 100));
+       QApplication::sendEvent(&Window(app), &resize);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryEntryFromQt, ::testing::ValuesIn(kEntries),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(Adapter, ExceptionOfNoStandardTypeStillShowsTheErrorBox) {
+  Guarded([] { throw 42; });
+  ASSERT_EQ(dialogs.Texts(Kind::Error).size(), 1u);
+  EXPECT_FALSE(dialogs.Texts(Kind::Error)[0].isEmpty());
+}
+
+struct CheckCase {
+  const char* name;
+  bool before;
+  bool set;
+  int clicks;
+};
+
+class CheckBoxSetter : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(CheckBoxSetter, RunsOnClickOnlyWhenTheStateChanges) {
+  TCheckBox box("x", nullptr);
+  box.setChecked(GetParam().before);
+  int clicks = 0;
+  box.OnClick = [&] {
+    EXPECT_EQ(box.Checked(), GetParam().set);
+    ++clicks;
+  };
+  box.SetChecked(GetParam().set);
+  EXPECT_EQ(box.Checked(), GetParam().set);
+  EXPECT_EQ(clicks, GetParam().clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CheckBoxSetter,
+                         ::testing::Values(CheckCase{"tick_runs_click", false, true, 1},
+                                           CheckCase{"untick_runs_click", true, false, 1},
+                                           CheckCase{"ticked_again_runs_nothing", true, true, 0},
+                                           CheckCase{"unticked_again_runs_nothing", false, false,
+                                                     0}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(Adapter, EnterPressesTheDefaultButtonUnlessAnotherButtonHasTheFocus) {
+  TForm* form = application.CreateForm<TForm>();
+  auto* edit = new QLineEdit(form);
+  auto* ok = new TButton("&OK", form);
+  auto* cancel = new TButton("&Storno", form);
+  form->SetDefaultButton(ok);
+  int okClicks = 0;
+  int cancelClicks = 0;
+  ok->OnClick = [&] { ++okClicks; };
+  cancel->OnClick = [&] { ++cancelClicks; };
+
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(okClicks, 1);
+
+  cancel->setFocus();
+  QTest::keyClick(cancel, Qt::Key_Return);
+  EXPECT_EQ(okClicks, 1);
+  EXPECT_EQ(cancelClicks, 1);
+}
+
+TEST_F(Adapter, ScreenCursorOverridesEveryControlUntilDefault) {
+  Screen->SetCursor(crHourGlass);
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  Screen->SetCursor(crCross);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+  Screen->SetCursor(crDefault);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+TEST_F(Adapter, QtsOwnButtonsSpeakCzech) {
+  QMessageBox box(QMessageBox::Question, "MV", "?", QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove('&'), "Ano");
+  EXPECT_EQ(box.button(QMessageBox::No)->text().remove('&'), "Ne");
+}
+
+TEST(Colors, StoredFormHasRedInTheLowByte) {
+  EXPECT_EQ(ColorToQColor(255), QColor(255, 0, 0));
+  EXPECT_EQ(ColorToQColor(0xFF0000), QColor(0, 0, 255));
+  EXPECT_EQ(QColorToColor(QColor(0x10, 0x20, 0x30)), 0x302010);
+}
+
+}  // namespace
