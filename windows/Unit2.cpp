@@ -1,20 +1,254 @@
 #include "Unit2.h"
 
+#include <QDir>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <array>
+#include <utility>
+
+#include "FieldList.h"
+#include "FieldRules.h"
+#include "Forms.h"
+#include "PresetArrows.h"
+#include "TIniFile.h"
+#include "Unit3.h"
+#include "vcl/Application.h"
+#include "vcl/Dialogs.h"
+
+namespace {
+
+// The open-file dialog offers the executables first and every file second.
+const QString kProgramFilter =
+    QStringLiteral("Spustitelné (*.exe *.com *.bat);;Všechny soubory (*)");
+
+// The preset buttons keep Esc to themselves: the editor closes on Esc only from its other
+// controls.
+class PresetButton final : public TButton {
+ public:
+  explicit PresetButton(QWidget* parent) : TButton(QString(), parent) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape)
+      event->accept();
+    else
+      TButton::keyPressEvent(event);
+  }
+};
+
+}  // namespace
+
 TForm2::TForm2()
-    : Edit1(new QLineEdit(this)),
+    : Label6(new QLabel(QStringLiteral("Název:"), this)),
       Edit2(new QLineEdit(this)),
+      Label7(new QLabel(QStringLiteral("Barva:"), this)),
+      Button5(new TButton(QStringLiteral("&Změnit"), this)),
       Panel1(new TPanel(this)),
-      SpinEdit1(new TSpinEdit(this)),
-      SpinEdit2(new TSpinEdit(this)),
-      SpinEdit3(new TSpinEdit(this)),
-      SpinEdit4(new TSpinEdit(this)),
-      Button3(new TButton(QStringLiteral("&OK"), this)) {
-  Edit1->setObjectName("Edit1");
-  Edit2->setObjectName("Edit2");
-  Panel1->setObjectName("Panel1");
-  SpinEdit1->setObjectName("SpinEdit1");
-  SpinEdit2->setObjectName("SpinEdit2");
-  SpinEdit3->setObjectName("SpinEdit3");
-  SpinEdit4->setObjectName("SpinEdit4");
-  Button3->setObjectName("Button3");
+      Label1(new QLabel(QStringLiteral("Program:"), this)),
+      Edit1(new QLineEdit(this)),
+      Button1(new TButton(QStringLiteral("&Procházet..."), this)),
+      GroupBox1(new QGroupBox(QStringLiteral("Souřadnice"), this)),
+      Label3(new QLabel(QStringLiteral("x="), GroupBox1)),
+      SpinEdit1(new TSpinEdit(GroupBox1)),
+      Label2(new QLabel(QStringLiteral("y="), GroupBox1)),
+      SpinEdit2(new TSpinEdit(GroupBox1)),
+      Label5(new QLabel(QStringLiteral("šířka="), GroupBox1)),
+      SpinEdit3(new TSpinEdit(GroupBox1)),
+      Label4(new QLabel(QStringLiteral("výška="), GroupBox1)),
+      SpinEdit4(new TSpinEdit(GroupBox1)),
+      Button2(new TButton(QStringLiteral("&Určit..."), GroupBox1)),
+      BitBtn1(new PresetButton(GroupBox1)),
+      BitBtn2(new PresetButton(GroupBox1)),
+      BitBtn3(new PresetButton(GroupBox1)),
+      BitBtn4(new PresetButton(GroupBox1)),
+      BitBtn5(new PresetButton(GroupBox1)),
+      BitBtn6(new PresetButton(GroupBox1)),
+      BitBtn7(new PresetButton(GroupBox1)),
+      BitBtn8(new PresetButton(GroupBox1)),
+      Button3(new TButton(QStringLiteral("&OK"), this)),
+      Button4(new TButton(QStringLiteral("&Storno"), this)) {
+  const std::pair<QWidget*, const char*> names[] = {
+      {Label6, "Label6"},       {Edit2, "Edit2"},         {Label7, "Label7"},
+      {Button5, "Button5"},     {Panel1, "Panel1"},       {Label1, "Label1"},
+      {Edit1, "Edit1"},         {Button1, "Button1"},     {GroupBox1, "GroupBox1"},
+      {Label3, "Label3"},       {SpinEdit1, "SpinEdit1"}, {Label2, "Label2"},
+      {SpinEdit2, "SpinEdit2"}, {Label5, "Label5"},       {SpinEdit3, "SpinEdit3"},
+      {Label4, "Label4"},       {SpinEdit4, "SpinEdit4"}, {Button2, "Button2"},
+      {BitBtn1, "BitBtn1"},     {BitBtn2, "BitBtn2"},     {BitBtn3, "BitBtn3"},
+      {BitBtn4, "BitBtn4"},     {BitBtn5, "BitBtn5"},     {BitBtn6, "BitBtn6"},
+      {BitBtn7, "BitBtn7"},     {BitBtn8, "BitBtn8"},     {Button3, "Button3"},
+      {Button4, "Button4"},
+  };
+  for (const auto& [control, name] : names) control->setObjectName(QString::fromLatin1(name));
+  setObjectName(QStringLiteral("Form2"));
+
+  // A dialog frame: a title bar with a close box, no minimise or maximise button.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+  // Geometry in the designed pixels, within the client area or, below GroupBox1, within it.
+  setFixedSize(233, 262);
+  Label6->move(8, 8);
+  Edit2->setGeometry(8, 24, 137, 21);
+  Label7->move(152, 8);
+  Button5->setGeometry(152, 24, 51, 25);
+  Panel1->setGeometry(208, 24, 17, 25);
+  Label1->move(8, 48);
+  Edit1->setGeometry(8, 64, 137, 21);
+  Button1->setGeometry(152, 64, 75, 25);
+  GroupBox1->setGeometry(8, 96, 217, 129);
+  Label3->move(32, 24);
+  SpinEdit1->setGeometry(48, 22, 81, 22);
+  Label2->move(32, 48);
+  SpinEdit2->setGeometry(48, 46, 81, 22);
+  Label5->move(12, 72);
+  SpinEdit3->setGeometry(48, 70, 81, 22);
+  Label4->move(8, 96);
+  SpinEdit4->setGeometry(48, 94, 81, 22);
+  Button2->setGeometry(136, 96, 75, 25);
+  BitBtn1->setGeometry(136, 24, 22, 22);
+  BitBtn2->setGeometry(158, 24, 22, 22);
+  BitBtn3->setGeometry(180, 24, 22, 22);
+  BitBtn4->setGeometry(136, 46, 22, 22);
+  BitBtn5->setGeometry(180, 46, 22, 22);
+  BitBtn6->setGeometry(136, 68, 22, 22);
+  BitBtn7->setGeometry(158, 68, 22, 22);
+  BitBtn8->setGeometry(180, 68, 22, 22);
+  Button3->setGeometry(72, 232, 75, 25);
+  Button4->setGeometry(152, 232, 75, 25);
+  CentreOnScreen();
+
+  QWidget* const tabOrder[] = {Edit2,     Button5,   Edit1,     Button1, SpinEdit1,
+                               SpinEdit2, SpinEdit3, SpinEdit4, Button2, BitBtn1,
+                               BitBtn2,   BitBtn3,   BitBtn4,   BitBtn5, BitBtn6,
+                               BitBtn7,   BitBtn8,   Button3,   Button4};
+  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+  // The longest text the file gives back; a longer name would lose the field's data.
+  Edit2->setMaxLength(kLongestStoredText);
+  Panel1->SetColor(255);
+  // Until the first show each maximum equals its minimum, which lets any value in.
+  for (TSpinEdit* extent : {SpinEdit3, SpinEdit4}) {
+    extent->SetMinValue(1);
+    extent->SetMaxValue(1);
+    extent->SetValue(1);
+  }
+  SetDefaultButton(Button3);
+  Button3->setDefault(true);
+
+  TButton* const presets[kPresetCount] = {BitBtn1, BitBtn2, BitBtn3, BitBtn4,
+                                          BitBtn5, BitBtn6, BitBtn7, BitBtn8};
+  for (int preset = 0; preset < kPresetCount; ++preset) {
+    presets[preset]->setIcon(QIcon(QPixmap::fromImage(PresetArrowImage(preset))));
+    presets[preset]->setIconSize(QSize(16, 16));
+    presets[preset]->OnClick = [this, preset] { PresetClick(preset); };
+  }
+
+  OnShow = [this] { FormShow(); };
+  OnClose = [this] { FormClose(); };
+  OnKeyPress = [this](QChar key) { FormKeyPress(key); };
+  Button1->OnClick = [this] { Button1Click(); };
+  Button2->OnClick = [this] { Button2Click(); };
+  Button3->OnClick = [this] { Button3Click(); };
+  Button4->OnClick = [this] { Button4Click(); };
+  Button5->OnClick = [this] { Button5Click(); };
+  SpinEdit1->OnChange = [this] { SpinEdit1Change(); };
+  SpinEdit2->OnChange = [this] { SpinEdit2Change(); };
+}
+
+void TForm2::FormShow() {
+  // The ranges follow the screen as it is now; the values are left as they are.
+  SpinEdit1->SetMaxValue(Screen->Width() - 1);
+  SpinEdit2->SetMaxValue(Screen->Height() - 1);
+  SpinEdit3->SetMaxValue(Screen->Width());
+  SpinEdit4->SetMaxValue(Screen->Height());
+  Edit2->setFocus();
+}
+
+void TForm2::FormClose() {
+  Program.Form1->ResetSelection();
+  Program.Form1->Show();
+}
+
+void TForm2::FormKeyPress(QChar key) {
+  if (key == QChar(27)) Close();
+}
+
+void TForm2::Button1Click() {
+  DialogService::OpenFileRequest request;
+  request.filter = kProgramFilter;
+  request.fileName = Edit1->text();
+  if (const std::optional<QString> chosen = Dialogs().OpenFile(request))
+    Edit1->setText(QDir::toNativeSeparators(*chosen));
+}
+
+void TForm2::Button2Click() {
+  Screen->SetCursor(crHourGlass);
+  Hide();
+  Program.Form1->Hide();
+  Program.overlayMode = 1;
+  // The windows just hidden must be gone from the screen before the overlay takes its snapshot.
+  Application->ProcessMessages();
+  Program.Form3->Show();
+}
+
+void TForm2::Button3Click() {
+  const bool newField = IsNewFieldCaption(Caption());
+  const int position = Program.Form1->SelectedRow() + 1;
+  const std::optional<int> own = newField ? std::nullopt : std::optional<int>(position);
+  TIniFile& list = *Program.fieldList;
+  if (const std::optional<QString> refusal =
+          FirstRefusal(list, Edit1->text(), Edit2->text(), own)) {
+    ShowMessage(*refusal);
+    return;
+  }
+  ActiveField field;
+  field.name = Edit2->text();
+  field.program = Edit1->text();
+  field.color = Panel1->Color();
+  field.x = SpinEdit1->Value();
+  field.y = SpinEdit2->Value();
+  field.s = SpinEdit3->Value();
+  field.v = SpinEdit4->Value();
+  try {
+    if (newField)
+      AppendField(list, field);
+    else
+      UpdateFieldAt(list, position, field);
+  } catch (const EIniFileException&) {
+    ShowMessage(FieldNotSavedMessage(list.FileName()));
+    return;
+  }
+  Close();
+}
+
+void TForm2::Button4Click() { Close(); }
+
+void TForm2::Button5Click() {
+  if (const std::optional<int> chosen = Dialogs().ChooseColor(Panel1->Color()))
+    Panel1->SetColor(*chosen);
+}
+
+void TForm2::SpinEdit1Change() {
+  const ExtentLimit limit =
+      ExtentAfterOriginChange(Screen->Width(), SpinEdit1->Value(), SpinEdit3->Value());
+  SpinEdit3->SetMaxValue(limit.maximum);
+  if (limit.loweredValue) SpinEdit3->SetValue(*limit.loweredValue);
+}
+
+void TForm2::SpinEdit2Change() {
+  const ExtentLimit limit =
+      ExtentAfterOriginChange(Screen->Height(), SpinEdit2->Value(), SpinEdit4->Value());
+  SpinEdit4->SetMaxValue(limit.maximum);
+  if (limit.loweredValue) SpinEdit4->SetValue(*limit.loweredValue);
+}
+
+void TForm2::PresetClick(int preset) {
+  // x and y first, so that their change rules have set the limits that width and height meet.
+  const FieldRect area = Presets(Screen->Width(), Screen->Height())[preset];
+  SpinEdit1->SetValue(area.x);
+  SpinEdit2->SetValue(area.y);
+  SpinEdit3->SetValue(area.s);
+  SpinEdit4->SetValue(area.v);
 }

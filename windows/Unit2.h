@@ -1,6 +1,8 @@
 #pragma once
-// The field editor: a field's name, colour, program and rectangle.
+// The field editor: a new or a listed active field's name, colour, program and rectangle.
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "vcl/Form.h"
@@ -11,12 +13,45 @@ class TForm2 : public TForm {
  public:
   TForm2();
 
-  QLineEdit* Edit1;  // program
+  QLabel* Label6;
   QLineEdit* Edit2;  // name
+  QLabel* Label7;
+  TButton* Button5;  // colour
   TPanel* Panel1;    // colour swatch
-  TSpinEdit* SpinEdit1;
-  TSpinEdit* SpinEdit2;
-  TSpinEdit* SpinEdit3;
-  TSpinEdit* SpinEdit4;
+  QLabel* Label1;
+  QLineEdit* Edit1;  // program
+  TButton* Button1;  // browse
+  QGroupBox* GroupBox1;
+  QLabel* Label3;
+  TSpinEdit* SpinEdit1;  // x
+  QLabel* Label2;
+  TSpinEdit* SpinEdit2;  // y
+  QLabel* Label5;
+  TSpinEdit* SpinEdit3;  // width
+  QLabel* Label4;
+  TSpinEdit* SpinEdit4;  // height
+  TButton* Button2;      // draw the rectangle on the overlay
+  TButton* BitBtn1;
+  TButton* BitBtn2;
+  TButton* BitBtn3;
+  TButton* BitBtn4;
+  TButton* BitBtn5;
+  TButton* BitBtn6;
+  TButton* BitBtn7;
+  TButton* BitBtn8;
   TButton* Button3;  // OK
+  TButton* Button4;  // cancel
+
+  void FormShow();
+  void FormClose();
+  void FormKeyPress(QChar key);
+  void Button1Click();
+  void Button2Click();
+  void Button3Click();
+  void Button4Click();
+  void Button5Click();
+  void SpinEdit1Change();
+  void SpinEdit2Change();
+  // BitBtn1 .. BitBtn8 as preset 0 .. 7.
+  void PresetClick(int preset);
 };

@@ -11,6 +11,7 @@
 #include "FieldList.h"
 #include "FieldRules.h"
 #include "PresetArrows.h"
+#include "PresetCases.h"
 #include "TIniFile.h"
 
 namespace {
@@ -209,35 +210,11 @@ TEST(FieldNotSavedMessage, NamesTheFileWithoutAFullStop) {
 }
 
 TEST(Presets, CornersAndEdgesOfTheScreen) {
-  const struct {
-    int width, height;
-    std::array<FieldRect, kPresetCount> expected;
-  } cases[] = {
-      {800,
-       600,
-       {{{0, 0, 1, 1},
-         {0, 0, 800, 1},
-         {799, 0, 1, 1},
-         {0, 0, 1, 600},
-         {799, 0, 1, 600},
-         {0, 599, 1, 1},
-         {0, 599, 800, 1},
-         {799, 599, 1, 1}}}},
-      {1920,
-       1080,
-       {{{0, 0, 1, 1},
-         {0, 0, 1920, 1},
-         {1919, 0, 1, 1},
-         {0, 0, 1, 1080},
-         {1919, 0, 1, 1080},
-         {0, 1079, 1, 1},
-         {0, 1079, 1920, 1},
-         {1919, 1079, 1, 1}}}},
-  };
-  for (const auto& c : cases) {
-    const auto presets = Presets(c.width, c.height);
+  for (const PresetScreen& screen : kPresetScreens) {
+    const auto presets = Presets(screen.width, screen.height);
     for (int i = 0; i < kPresetCount; ++i)
-      EXPECT_EQ(presets[i], c.expected[i]) << c.width << "x" << c.height << " BitBtn" << i + 1;
+      EXPECT_EQ(presets[i], screen.presets[i])
+          << screen.width << "x" << screen.height << " BitBtn" << i + 1;
   }
 }
 
