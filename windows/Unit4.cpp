@@ -1,3 +1,240 @@
 #include "Unit4.h"
 
-TForm4::TForm4() {}
+#include <QFileInfo>
+#include <QPalette>
+#include <utility>
+
+#include "Forms.h"
+#include "Registry.h"
+#include "TIniFile.h"
+#include "vcl/Application.h"
+
+namespace {
+
+const QString kNoTrigger = QStringLiteral("Není zadáno po jaké události má být program spuštěn");
+const QString kSameHotKeys = QStringLiteral("Nemohou být zadány dvě stejné klávesové skratky");
+// The two lines are joined by a carriage return alone.
+const QString kFindMonitor = QStringLiteral(
+    "Nebyl nalezen program Mivok (soubor MV.exe), aby mohl být určen pro spuštění po startu "
+    "Windows.\rChcete jej nyní najít sami?");
+
+// The monitor program is expected beside this program.
+QString MonitorBesideUs() {
+  return ExtractFilePath(Application->ExeName()) + QStringLiteral("MV.exe");
+}
+
+// The value the spin edit would hold once the focus left it: Enter or Alt+O press OK while a typed
+// value still stands unclamped, and the monitor program must never get an interval of 0.
+int SpinValue(const TSpinEdit& spin) {
+  return ClampSpinValue(spin.Value(), spin.MinValue(), spin.MaxValue());
+}
+
+}  // namespace
+
+std::optional<QString> TriggerCheck(const Settings& s) {
+  if (s.cas || (s.key && s.spustit != 0)) return std::nullopt;
+  return kNoTrigger;
+}
+
+std::optional<QString> DuplicateCheck(const Settings& s) {
+  const ShortcutCode keys[] = {s.spustit, s.stop, s.start, s.zavrit};
+  for (std::size_t i = 0; i < std::size(keys); ++i)
+    for (std::size_t j = i + 1; j < std::size(keys); ++j)
+      if (keys[i] == keys[j]) return kSameHotKeys;
+  return std::nullopt;
+}
+
+AutostartStep DecideAutostart(bool autostart, const QString& monitorPath, DialogService& dialogs,
+                              const DialogService::OpenFileRequest& findMonitor) {
+  if (!autostart) return {AutostartStep::Remove, {}};
+  if (QFileInfo(monitorPath).isFile()) return {AutostartStep::Set, monitorPath};
+  if (!dialogs.AskYesNo(kFindMonitor, QStringLiteral("MV"))) return {};
+  const std::optional<QString> chosen = dialogs.OpenFile(findMonitor);
+  if (!chosen) return {};
+  return {AutostartStep::Set, *chosen};
+}
+
+TForm4::TForm4()
+    : CheckBox1(new TCheckBox(QStringLiteral("Spustit po startu Windows"), this)),
+      Label1(new QLabel(QStringLiteral("Kontrolovat každých"), this)),
+      SpinEdit1(new TSpinEdit(this)),
+      Label2(new QLabel(QStringLiteral("ms"), this)),
+      GroupBox1(new QGroupBox(QStringLiteral("Spustit po"), this)),
+      CheckBox2(new TCheckBox(QString(), GroupBox1)),
+      SpinEdit2(new TSpinEdit(GroupBox1)),
+      Label3(new QLabel(QStringLiteral("ms"), GroupBox1)),
+      CheckBox3(new TCheckBox(QStringLiteral("stisknutí kláves(y)"), GroupBox1)),
+      HotKey1(new THotKey(GroupBox1)),
+      GroupBox2(new QGroupBox(QStringLiteral("Klávesové zkratky"), this)),
+      Label4(new QLabel(QStringLiteral("Pozastavit"), GroupBox2)),
+      HotKey2(new THotKey(GroupBox2)),
+      Label6(new QLabel(QStringLiteral("Znovu spustit"), GroupBox2)),
+      HotKey3(new THotKey(GroupBox2)),
+      Label7(new QLabel(QStringLiteral("Ukončit"), GroupBox2)),
+      HotKey4(new THotKey(GroupBox2)),
+      Label5(new QLabel(QStringLiteral("(1 sekunda = 1000 ms)"), this)),
+      Button2(new TButton(QStringLiteral("&OK"), this)),
+      Button1(new TButton(QStringLiteral("&Storno"), this)) {
+  const std::pair<QWidget*, const char*> names[] = {
+      {CheckBox1, "CheckBox1"}, {Label1, "Label1"},       {SpinEdit1, "SpinEdit1"},
+      {Label2, "Label2"},       {GroupBox1, "GroupBox1"}, {CheckBox2, "CheckBox2"},
+      {SpinEdit2, "SpinEdit2"}, {Label3, "Label3"},       {CheckBox3, "CheckBox3"},
+      {HotKey1, "HotKey1"},     {GroupBox2, "GroupBox2"}, {Label4, "Label4"},
+      {HotKey2, "HotKey2"},     {Label6, "Label6"},       {HotKey3, "HotKey3"},
+      {Label7, "Label7"},       {HotKey4, "HotKey4"},     {Label5, "Label5"},
+      {Button2, "Button2"},     {Button1, "Button1"},
+  };
+  for (const auto& [control, name] : names) control->setObjectName(QString::fromLatin1(name));
+  setObjectName(QStringLiteral("Form4"));
+  SetCaption(QStringLiteral("Obecné nastavení Mivok"));
+
+  // A dialog frame: a title bar with a close box, no minimise or maximise button.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+  // Geometry in the designed pixels, within the client area or within the group box.
+  setFixedSize(344, 198);
+  CheckBox1->setGeometry(8, 8, 145, 17);
+  Label1->move(8, 32);
+  SpinEdit1->setGeometry(114, 29, 60, 22);
+  Label2->move(178, 32);
+  GroupBox1->setGeometry(8, 56, 185, 105);
+  CheckBox2->setGeometry(8, 21, 17, 17);
+  SpinEdit2->setGeometry(26, 19, 60, 22);
+  Label3->move(88, 22);
+  CheckBox3->setGeometry(8, 55, 105, 17);
+  HotKey1->setGeometry(24, 75, 153, 19);
+  GroupBox2->setGeometry(200, 8, 137, 137);
+  Label4->move(8, 16);
+  HotKey2->setGeometry(8, 32, 121, 19);
+  Label6->move(8, 56);
+  HotKey3->setGeometry(8, 72, 121, 19);
+  Label7->move(8, 96);
+  HotKey4->setGeometry(8, 112, 121, 19);
+  Label5->move(200, 151);
+  Button2->setGeometry(184, 168, 75, 25);
+  Button1->setGeometry(264, 168, 75, 25);
+  CentreOnScreen();
+
+  // The designed order within each parent, parents in the window's own order.
+  QWidget* const tabOrder[] = {CheckBox1, SpinEdit1, CheckBox2, CheckBox3, HotKey1, SpinEdit2,
+                               Button1,   HotKey2,   HotKey3,   HotKey4,   Button2};
+  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+  CheckBox2->setChecked(true);
+  for (TSpinEdit* spin : {SpinEdit1, SpinEdit2}) {
+    spin->SetMinValue(1);
+    spin->SetMaxValue(10000);
+    spin->SetValue(500);
+  }
+  SetDefaultButton(Button2);
+  Button2->setDefault(true);
+
+  OnShow = [this] { FormShow(); };
+  OnHide = [this] { FormHide(); };
+  OnKeyPress = [this](QChar key) { FormKeyPress(key); };
+  Button1->OnClick = [this] { Button1Click(); };
+  Button2->OnClick = [this] { Button2Click(); };
+  CheckBox2->OnClick = [this] { CheckBox2Click(); };
+  CheckBox3->OnClick = [this] { CheckBox3Click(); };
+  SpinEdit2->OnEnter = [this] { SpinEdit2Enter(); };
+  HotKey1->OnEnter = [this] { HotKey1Enter(); };
+
+  FormCreate();
+}
+
+void TForm4::FormCreate() {
+  // The main window's close closes and releases the Run key.
+  Program.registry = new TRegistry;
+  Program.registry->OpenRunKey();
+  OpenDialog1.title = QStringLiteral("Najít program Mivok");
+  OpenDialog1.filter = QStringLiteral("Spustitelné soubory (*.exe)");
+  OpenDialog1.fileName = MonitorBesideUs();
+  OpenDialog1.initialDir = ExtractFilePath(OpenDialog1.fileName);
+}
+
+void TForm4::FormShow() {
+  const Settings s = LoadSettings(*Program.settingsFile);
+  CheckBox1->SetChecked(s.autostart);
+  SpinEdit1->SetValue(s.kontrola);
+  CheckBox2->SetChecked(s.cas);
+  CheckBox2Click();
+  CheckBox3->SetChecked(s.key);
+  CheckBox3Click();
+  SpinEdit2->SetValue(s.pocas);
+  HotKey1->SetHotKey(HotKeyWordFromShortcut(s.spustit));
+  HotKey2->SetHotKey(HotKeyWordFromShortcut(s.stop));
+  HotKey3->SetHotKey(HotKeyWordFromShortcut(s.start));
+  HotKey4->SetHotKey(HotKeyWordFromShortcut(s.zavrit));
+}
+
+void TForm4::FormHide() { Program.Form1->Show(); }
+
+void TForm4::FormKeyPress(QChar key) {
+  if (key == QChar(27)) Close();
+}
+
+void TForm4::Button1Click() { Close(); }
+
+void TForm4::Button2Click() {
+  const Settings s = DialogValues();
+  if (const std::optional<QString> failure = TriggerCheck(s)) {
+    ShowMessage(*failure);
+    return;
+  }
+  const AutostartStep step =
+      DecideAutostart(s.autostart, MonitorBesideUs(), Dialogs(), OpenDialog1);
+  switch (step.kind) {
+    case AutostartStep::Stop:
+      return;
+    case AutostartStep::Set:
+      // A failure goes to the handler of uncaught errors, and the file is left as it is.
+      Program.registry->SetAutostartEntry(step.path);
+      break;
+    case AutostartStep::Remove:
+      Program.registry->RemoveAutostartEntry();
+      break;
+  }
+  if (const std::optional<QString> failure = DuplicateCheck(s)) {
+    ShowMessage(*failure);
+    return;
+  }
+  TIniFile& file = *Program.settingsFile;
+  try {
+    SaveSettings(file, s);
+  } catch (const EIniFileException&) {
+    ShowMessage(QStringLiteral("Nelze zapisovat do souboru ") + file.FileName() +
+                QStringLiteral(", nastavení nebylo uloženo."));
+    return;
+  }
+  Close();
+}
+
+void TForm4::CheckBox2Click() {
+  const bool ticked = CheckBox2->Checked();
+  SpinEdit2->setEnabled(ticked);
+  QPalette palette = SpinEdit2->palette();
+  palette.setColor(QPalette::Base,
+                   ticked ? QPalette().color(QPalette::Base) : QPalette().color(QPalette::Button));
+  SpinEdit2->setPalette(palette);
+}
+
+void TForm4::CheckBox3Click() { HotKey1->setEnabled(CheckBox3->Checked()); }
+
+void TForm4::SpinEdit2Enter() { CheckBox2->SetChecked(true); }
+
+void TForm4::HotKey1Enter() { CheckBox3->SetChecked(true); }
+
+Settings TForm4::DialogValues() const {
+  Settings s;
+  s.autostart = CheckBox1->Checked();
+  s.kontrola = SpinValue(*SpinEdit1);
+  s.cas = CheckBox2->Checked();
+  s.key = CheckBox3->Checked();
+  s.pocas = SpinValue(*SpinEdit2);
+  s.spustit = ShortcutFromHotKeyWord(HotKey1->HotKey());
+  s.stop = ShortcutFromHotKeyWord(HotKey2->HotKey());
+  s.start = ShortcutFromHotKeyWord(HotKey3->HotKey());
+  s.zavrit = ShortcutFromHotKeyWord(HotKey4->HotKey());
+  return s;
+}

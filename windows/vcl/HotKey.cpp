@@ -1,0 +1,95 @@
+#include "HotKey.h"
+
+#include <QKeyEvent>
+
+#include "Guard.h"
+#include "VirtualKeys.h"
+
+namespace {
+
+bool IsModifierKey(int key) {
+  switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Only the modifiers that a hot key can hold count; the others are masked.
+std::uint8_t ModifierFlags(Qt::KeyboardModifiers modifiers) {
+  std::uint8_t flags = 0;
+  if (modifiers & Qt::ShiftModifier) flags |= kHotKeyShift;
+  if (modifiers & Qt::ControlModifier) flags |= kHotKeyCtrl;
+  if (modifiers & Qt::AltModifier) flags |= kHotKeyAlt;
+  return flags;
+}
+
+}  // namespace
+
+QString HotKeyText(HotKeyWord word) {
+  const std::uint8_t code = word & 0xFF;
+  const std::uint8_t flags = word >> 8;
+  if (code == 0) return QStringLiteral("Žádná");
+  QString text;
+  if (flags & kHotKeyCtrl) text += QStringLiteral("Ctrl + ");
+  if (flags & kHotKeyShift) text += QStringLiteral("Shift + ");
+  if (flags & kHotKeyAlt) text += QStringLiteral("Alt + ");
+  return text + VirtualKeyName(code);
+}
+
+THotKey::THotKey(QWidget* parent) : QLineEdit(parent) {
+  // The text shows the combination; the user never edits it.
+  setReadOnly(true);
+  setContextMenuPolicy(Qt::NoContextMenu);
+  setText(HotKeyText(m_word));
+}
+
+void THotKey::SetHotKey(HotKeyWord word) {
+  m_word = word;
+  setText(HotKeyText(word));
+}
+
+bool THotKey::event(QEvent* event) {
+  // A key pressed here is the new hot key, not a shortcut of the window.
+  if (event->type() == QEvent::ShortcutOverride) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Tab && key != Qt::Key_Backtab) {
+      event->accept();
+      return true;
+    }
+  }
+  return QLineEdit::event(event);
+}
+
+void THotKey::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  if (OnEnter) Guarded(OnEnter);
+}
+
+void THotKey::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  const std::uint8_t flags = ModifierFlags(event->modifiers());
+  const bool keypad = event->modifiers() & Qt::KeypadModifier;
+  // Enter alone presses the window's default button, as in any other control.
+  if (flags == 0 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  if (IsModifierKey(key)) return;
+  if (flags == 0 && (key == Qt::Key_Backspace || key == Qt::Key_Delete)) {
+    SetHotKey(0);
+    return;
+  }
+  const std::uint8_t code = VirtualKeyFromQt(key, keypad);
+  if (code != 0) SetHotKey(static_cast<HotKeyWord>(flags << 8 | code));
+}

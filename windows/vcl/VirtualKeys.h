@@ -1,0 +1,21 @@
+#pragma once
+// Windows virtual-key codes, by which the monitor program registers its hot keys, and the Qt keys
+// that stand for them.
+
+#include <QString>
+#include <cstdint>
+
+// The code of a key as Qt reports it, 0 when Windows has none for it. Qt reports some keys by the
+// character they type with Shift; on a US layout each of those characters has one key ("!" the
+// key 1), whose code it gives. `keypad` tells the number pad's keys from the others.
+std::uint8_t VirtualKeyFromQt(int qtKey, bool keypad);
+
+struct QtKey {
+  int key = 0;  // 0 when Qt has no key for the code
+  bool keypad = false;
+};
+QtKey QtKeyFromVirtualKey(std::uint8_t code);
+
+// The key's name as a Windows hot-key field shows it ("F11", "Num 5", "Page Up"); the code in
+// hexadecimal for one that Windows leaves unassigned.
+QString VirtualKeyName(std::uint8_t code);
