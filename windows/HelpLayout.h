@@ -1,0 +1,23 @@
+#pragma once
+// How the help window's controls follow a change of the window's size: the text grows and shrinks
+// with the window, the close button keeps its distance from the bottom-right corner, and the three
+// lines under the text keep theirs from the bottom edge.
+
+#include <QRect>
+#include <QSize>
+
+// The places of the help window's controls that move, named after them.
+struct HelpLayout {
+  QRect Memo1;
+  QRect Label1;
+  QRect LinkLabel1;
+  QRect LinkLabel2;
+  QRect Button1;
+
+  bool operator==(const HelpLayout&) const = default;
+};
+
+// Moves the controls by the difference between the window's outer size now and the remembered
+// size, then remembers the size now. The remembered size is the change's only reference, so
+// maximizing and restoring bring every control back to where it stood.
+void FollowHelpResize(HelpLayout& layout, QSize& remembered, QSize outerNow);

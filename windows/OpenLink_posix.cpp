@@ -1,0 +1,9 @@
+#include <QProcess>
+
+#include "OpenLink.h"
+
+void OpenLinkOnDesktop(QWidget*, const QString& target) {
+  // One argument and no shell: the target's blanks, quotes and other characters reach xdg-open as
+  // they are and are never taken for commands.
+  QProcess::startDetached("xdg-open", {target});
+}

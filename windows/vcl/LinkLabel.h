@@ -1,0 +1,24 @@
+#pragma once
+// A label that opens a mail or web link when the left mouse button goes down on it.
+
+#include <QLabel>
+#include <functional>
+
+#include "LinkLabelTarget.h"
+
+class TLinkLabel : public QLabel {
+ public:
+  // Shows the caption in blue, underlined, in the parent's font, with the hand pointer.
+  TLinkLabel(const QString& caption, QWidget* parent);
+
+  TLinkType LinkType = TLinkType::lthttp;
+  QString HyperLink;
+  QString MailSubject;
+  QString MailText;
+
+  // Where the joined target goes: the desktop, unless a test puts its own receiver in place.
+  std::function<void(QWidget* owner, const QString& target)> OpenLink;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+};
