@@ -1,5 +1,6 @@
 #include "Registry.h"
 
+#include <QDir>
 #include <QFile>
 
 #include "RunKey.h"
@@ -18,8 +19,12 @@ TRegistry::~TRegistry() = default;
 bool TRegistry::OpenRunKey() { return m_key->Open(); }
 
 void TRegistry::SetAutostartEntry(const QString& monitorPath) {
-  // The registry and the file system both take the path in the system's 8-bit form.
-  if (!m_key->SetValue(kAutostartValue.toStdString(), QFile::encodeName(monitorPath).toStdString()))
+  // The system starts the program from this text, so it is the path in the system's own form; a
+  // path that form cannot hold would name another file, and is refused like a failed write.
+  const QString native = QDir::toNativeSeparators(monitorPath);
+  const QByteArray path = QFile::encodeName(native);
+  if (QFile::decodeName(path) != native ||
+      !m_key->SetValue(kAutostartValue.toStdString(), path.toStdString()))
     throw ERegistryException(kAutostartValue);
 }
 

@@ -149,6 +149,16 @@ TEST_F(AutostartEntryTest, AFailedSetRaisesTheRegistryError) {
   }
 }
 
+TEST_F(AutostartEntryTest, APathTheSystemCannotHoldIsRefusedAndTheOldEntryKept) {
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenRunKey());
+  registry.SetAutostartEntry("/opt/mivok/MV.exe");
+  const QByteArray before = FileBytes(EntryPath());
+  const QString broken = QStringLiteral("/opt/") + QChar(0xD800) + QStringLiteral("/MV.exe");
+  EXPECT_THROW(registry.SetAutostartEntry(broken), ERegistryException);
+  EXPECT_EQ(FileBytes(EntryPath()), before);
+}
+
 TEST_F(AutostartEntryTest, ReplacingTheEntryLeavesNoOtherFileBehind) {
   TRegistry registry;
   ASSERT_TRUE(registry.OpenRunKey());
