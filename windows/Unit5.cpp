@@ -1,3 +1,73 @@
 #include "Unit5.h"
 
-TForm5::TForm5() {}
+#include <QFile>
+
+#include "Authorship.h"
+#include "Forms.h"
+#include "HelpLayout.h"
+
+namespace {
+
+QString HelpText() {
+  QFile file(QStringLiteral(":/helpabout/help.txt"));
+  file.open(QIODevice::ReadOnly);
+  return QString::fromUtf8(file.readAll());
+}
+
+}  // namespace
+
+TForm5::TForm5()
+    : Memo1(new QPlainTextEdit(this)),
+      Label1(new QLabel(AuthorshipLine(), this)),
+      LinkLabel1(new TLinkLabel(MailAddress(), this)),
+      LinkLabel2(new TLinkLabel("http://" + WebAddress(), this)),
+      Button1(new TButton(QStringLiteral("&Zavřít nápovědu"), this)) {
+  setObjectName(QStringLiteral("Form5"));
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  Label1->setObjectName(QStringLiteral("Label1"));
+  LinkLabel1->setObjectName(QStringLiteral("LinkLabel1"));
+  LinkLabel2->setObjectName(QStringLiteral("LinkLabel2"));
+  Button1->setObjectName(QStringLiteral("Button1"));
+  SetCaption(QStringLiteral("Nápověda programu Mivok"));
+
+  Memo1->setReadOnly(true);
+  Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  Memo1->setFocusPolicy(Qt::StrongFocus);
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setPlainText(HelpText());
+  Label1->setTextFormat(Qt::PlainText);
+  LinkLabel1->LinkType = TLinkType::ltmailto;
+  LinkLabel1->HyperLink = MailAddress();
+  LinkLabel1->MailSubject = QStringLiteral("Program Mivok");
+  LinkLabel2->LinkType = TLinkType::lthttp;
+  LinkLabel2->HyperLink = WebAddress();
+  Button1->setToolTip(QStringLiteral("Zavřít nápovědu programu Mivok"));
+
+  resize(QSize(359, 335) - kFrame);
+  setMinimumSize(QSize(270, 135) - kFrame);
+  Memo1->setGeometry(0, 0, 346, 249);
+  Label1->setGeometry(8, 253, 206, 13);
+  LinkLabel1->setGeometry(8, 269, 101, 13);
+  LinkLabel2->setGeometry(8, 285, 156, 13);
+  Button1->setGeometry(257, 272, 91, 25);
+  CentreOnScreen();
+  setTabOrder(Memo1, Button1);
+
+  Button1->OnClick = [this] { Button1Click(); };
+  OnResize = [this] { FormResize(); };
+}
+
+void TForm5::Button1Click() { Hide(); }
+
+void TForm5::FormResize() {
+  HelpLayout layout{Memo1->geometry(), Label1->geometry(), LinkLabel1->geometry(),
+                    LinkLabel2->geometry(), Button1->geometry()};
+  FollowHelpResize(layout, Program.helpRememberedSize, OuterSize());
+  Memo1->setGeometry(layout.Memo1);
+  Label1->setGeometry(layout.Label1);
+  LinkLabel1->setGeometry(layout.LinkLabel1);
+  LinkLabel2->setGeometry(layout.LinkLabel2);
+  Button1->setGeometry(layout.Button1);
+}

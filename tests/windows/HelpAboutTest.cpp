@@ -1,0 +1,328 @@
+// The help and about windows as start-up creates them: the help text against the captions of the
+// live windows, the help window's layout as it is resized, closing and showing again, the link
+// labels, and the about window.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QGroupBox>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "HelpLayoutTesting.h"
+#include "Registry.h"
+#include "StartUp.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "Unit6.h"
+#include "vcl/Application.h"
+
+namespace {
+
+// A caption as the window shows it: "&&" stands for "&", a single "&" marks the access key.
+QString Shown(QString caption) {
+  caption.replace("&&", QChar(0));
+  caption.remove('&');
+  return caption.replace(QChar(0), '&');
+}
+
+// Every text that a window shows as a caption: window titles, buttons, check boxes, labels,
+// group boxes, menus and menu items.
+QSet<QString> Captions(const std::vector<QWidget*>& windows) {
+  QSet<QString> captions;
+  for (QWidget* window : windows) {
+    captions << window->windowTitle();
+    for (auto* w : window->findChildren<QAbstractButton*>()) captions << Shown(w->text());
+    for (auto* w : window->findChildren<QLabel*>()) captions << Shown(w->text());
+    for (auto* w : window->findChildren<QGroupBox*>()) captions << Shown(w->title());
+    for (auto* w : window->findChildren<QMenu*>()) captions << Shown(w->title());
+    for (auto* w : window->findChildren<QAction*>()) captions << Shown(w->text());
+  }
+  captions.remove(QString());
+  return captions;
+}
+
+// The quoted words of the help text that are no caption of the windows. A label's caption may be
+// quoted without its colon ("Název:" as „Název“); the monitor program is quoted by its name.
+QStringList QuotesWithoutCaption(const QString& helpText, const std::vector<QWidget*>& windows) {
+  const QSet<QString> captions = Captions(windows);
+  QStringList missing;
+  static const QRegularExpression quote(QStringLiteral("„([^“]*)“"));
+  for (const auto& match : quote.globalMatch(helpText)) {
+    const QString quoted = match.captured(1);
+    if (quoted == "Mivok" || captions.contains(quoted) || captions.contains(quoted + ':')) continue;
+    missing << quoted;
+  }
+  return missing;
+}
+
+class HelpAboutTest : public ::testing::Test {
+ protected:
+  HelpAboutTest() {
+    // The general settings dialog opens the machine's autostart folder; keep it in the test's.
+    QDir(m_dir.path()).mkdir("xdg");
+    qputenv("XDG_CONFIG_DIRS", m_dir.filePath("xdg").toUtf8());
+    m_app = std::make_unique<TApplication>(m_dir.path() + "/MVsetup", QStringList{});
+    CreateForms(*m_app);
+  }
+
+  ~HelpAboutTest() override {
+    m_app.reset();
+    delete Program.registry;
+    Program = ProgramWide{};
+  }
+
+  TForm1& Main() { return static_cast<TForm1&>(*Program.Form1); }
+  TForm5& Help() { return *Program.Form5; }
+  TForm6& About() { return *Program.Form6; }
+  std::vector<QWidget*> Windows() {
+    return {&Main(), Program.Form2, Program.Form3, Program.Form4, &Help(), &About()};
+  }
+
+  HelpLayout Layout() {
+    return {Help().Memo1->geometry(), Help().Label1->geometry(), Help().LinkLabel1->geometry(),
+            Help().LinkLabel2->geometry(), Help().Button1->geometry()};
+  }
+  void ResizeHelp(QSize outer) {
+    Help().resize(outer - TForm5::kFrame);
+    QCoreApplication::processEvents();
+  }
+
+  QTemporaryDir m_dir;
+  std::unique_ptr<TApplication> m_app;
+};
+
+}  // namespace
+
+TEST_F(HelpAboutTest, HelpTextQuotesOnlyCaptionsOfTheWindows) {
+  const QString text = Help().Memo1->toPlainText();
+  ASSERT_TRUE(text.contains(QStringLiteral("„Celkový náhled“")));
+  EXPECT_EQ(QuotesWithoutCaption(text, Windows()).join(" | ").toStdString(), "");
+}
+
+TEST_F(HelpAboutTest, ARenamedCaptionIsFoundMissingFromTheHelpText) {
+  Main().Button6->setText(QStringLiteral("&Náhled"));
+  Main().Celkovnhled1->setText(QStringLiteral("&Náhled"));
+  EXPECT_EQ(QuotesWithoutCaption(Help().Memo1->toPlainText(), Windows()).join(" | ").toStdString(),
+            "Celkový náhled");
+}
+
+TEST_F(HelpAboutTest, HelpTextLayout) {
+  const QStringList lines = Help().Memo1->toPlainText().split('\n');
+  for (const QString& line : lines) EXPECT_LE(line.size(), 110) << line.toStdString();
+
+  // Nine sections between blank lines, in their order.
+  QList<QStringList> sections{{}};
+  for (const QString& line : lines) {
+    if (line.isEmpty()) {
+      sections.append(QStringList{});
+    } else {
+      sections.last() << line;
+    }
+  }
+  if (sections.last().isEmpty()) sections.removeLast();
+  ASSERT_EQ(sections.size(), 9);
+  EXPECT_EQ(sections[2].first(), "Vysvětlení částí programu:");
+  EXPECT_EQ(sections[6].first(),
+            "Dialog pro vytvoření nového nebo úpravu již existujícího aktivního pole:");
+  EXPECT_EQ(sections[7].first(), "Okno s obecným nastavením:");
+  EXPECT_EQ(sections[8].first(), "Vlastní program „Mivok“:");
+
+  // An entry's continuation lines stand under its explanation.
+  int column = 0;
+  for (const QString& line : lines) {
+    if (line.startsWith("- ")) {
+      column = line.indexOf(QStringLiteral(" – ")) + 3;
+      EXPECT_GT(column, 2) << line.toStdString();
+    } else if (line.startsWith(' ')) {
+      EXPECT_EQ(line.size() - line.trimmed().size(), column) << line.toStdString();
+    } else {
+      column = 0;
+    }
+  }
+}
+
+TEST_F(HelpAboutTest, HelpWindowLayoutFollowsItsSize) {
+  const HelpLayout grown{{0, 0, 446, 349},
+                         {8, 353, 206, 13},
+                         {8, 369, 101, 13},
+                         {8, 385, 156, 13},
+                         {357, 372, 91, 25}};
+  const HelpLayout smallest{
+      {0, 0, 257, 49}, {8, 53, 206, 13}, {8, 69, 101, 13}, {8, 85, 156, 13}, {168, 72, 91, 25}};
+  enum class Act { Show, Resize, Maximize, Restore };
+  struct Step {
+    const char* name;
+    Act act;
+    QSize outer;  // asked for when resizing; the size that results otherwise
+    HelpLayout expected;
+  };
+  const std::vector<Step> steps = {
+      {"first show keeps the designed layout", Act::Show, {359, 335}, kDesignedHelpLayout},
+      {"grown to 459 x 435", Act::Resize, {459, 435}, grown},
+      {"shrunk back to 359 x 335", Act::Resize, {359, 335}, kDesignedHelpLayout},
+      {"made smaller than the minimum stops at 270 x 135", Act::Resize, {200, 100}, smallest},
+      {"grown again from the minimum", Act::Resize, {459, 435}, grown},
+      {"maximized", Act::Maximize, {}, {}},
+      {"restored from maximized", Act::Restore, {459, 435}, grown},
+  };
+  TForm5& help = Help();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    switch (step.act) {
+      case Act::Show:
+        help.Show();
+        break;
+      case Act::Resize:
+        ResizeHelp(step.outer);
+        break;
+      case Act::Maximize:
+        help.showMaximized();
+        break;
+      case Act::Restore:
+        help.showNormal();
+        break;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Program.helpRememberedSize, help.OuterSize());
+    if (step.act == Act::Maximize) {
+      EXPECT_TRUE(help.isMaximized());
+      EXPECT_GT(help.OuterSize().width(), 459) << "the window did not grow";
+      continue;
+    }
+    EXPECT_EQ(help.OuterSize(), step.outer.expandedTo({270, 135}));
+    EXPECT_EQ(Layout(), step.expected);
+  }
+}
+
+TEST_F(HelpAboutTest, ClosingHidesAndShowingAgainKeepsSizeAndScrollPosition) {
+  TForm5& help = Help();
+  help.Show();
+  ResizeHelp({459, 435});
+  QScrollBar& down = *help.Memo1->verticalScrollBar();
+  QScrollBar& across = *help.Memo1->horizontalScrollBar();
+  ASSERT_GT(down.maximum(), 30);
+  ASSERT_GT(across.maximum(), 40);
+  down.setValue(30);
+  across.setValue(40);
+
+  struct Way {
+    const char* name;
+    std::function<void()> hideAndShowAgain;
+  };
+  const std::vector<Way> ways = {
+      {"close box, then the menu item",
+       [&] {
+         help.close();
+         EXPECT_FALSE(help.isVisible());
+         Main().Npovda2->trigger();
+       }},
+      {"Button1, then the menu item",
+       [&] {
+         QTest::mouseClick(help.Button1, Qt::LeftButton);
+         EXPECT_FALSE(help.isVisible());
+         Main().Npovda2->trigger();
+       }},
+      {"the menu item while the window is shown", [&] { Main().Npovda2->trigger(); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    way.hideAndShowAgain();
+    EXPECT_TRUE(help.isVisible());
+    EXPECT_EQ(help.OuterSize(), QSize(459, 435));
+    EXPECT_EQ(down.value(), 30);
+    EXPECT_EQ(across.value(), 40);
+  }
+}
+
+TEST_F(HelpAboutTest, HelpAndAboutOpenBesideTheMainWindow) {
+  Main().Show();
+  Main().Npovda2->trigger();
+  Main().OprogramuMV1->trigger();
+  EXPECT_TRUE(Help().isVisible());
+  EXPECT_TRUE(About().isVisible());
+  EXPECT_TRUE(Main().isVisible());
+  EXPECT_FALSE(Help().isModal());
+  EXPECT_FALSE(About().isModal());
+  EXPECT_EQ(Main().Npovda2->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+TEST_F(HelpAboutTest, LinkLabelsHandTheirTargetsToTheDesktopOnALeftPress) {
+  struct Handed {
+    QWidget* owner;
+    QString target;
+  };
+  std::vector<Handed> handed;
+  for (TLinkLabel* label : {Help().LinkLabel1, Help().LinkLabel2}) {
+    label->OpenLink = [&handed](QWidget* owner, const QString& target) {
+      handed.push_back({owner, target});
+    };
+  }
+  Help().Show();
+
+  QTest::mousePress(Help().LinkLabel1, Qt::RightButton);
+  QTest::mousePress(Help().LinkLabel1, Qt::MiddleButton);
+  EXPECT_TRUE(handed.empty());
+
+  QTest::mousePress(Help().LinkLabel1, Qt::LeftButton);
+  QTest::mousePress(Help().LinkLabel2, Qt::LeftButton);
+  ASSERT_EQ(handed.size(), 2u);
+  EXPECT_EQ(handed[0].owner, &Help());
+  EXPECT_EQ(handed[0].target.toStdString(),
+            "mailto:" + Help().LinkLabel1->text().toStdString() + "?Subject=Program Mivok&Body=");
+  EXPECT_EQ(handed[1].target, Help().LinkLabel2->text());
+  EXPECT_TRUE(Help().LinkLabel2->text().startsWith("http://"));
+}
+
+TEST_F(HelpAboutTest, LinkLabelsLookLikeLinks) {
+  for (TLinkLabel* label : {Help().LinkLabel1, Help().LinkLabel2}) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_TRUE(label->font().underline());
+    EXPECT_EQ(label->font().family(), Help().font().family());
+    EXPECT_EQ(label->font().pixelSize(), Help().font().pixelSize());
+    EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
+  }
+}
+
+TEST_F(HelpAboutTest, AboutWindow) {
+  TForm6& about = About();
+  const QSize fixed = QSize(218, 181) - TForm6::kFrame;
+  EXPECT_EQ(about.minimumSize(), fixed);
+  EXPECT_EQ(about.maximumSize(), fixed);
+  EXPECT_FALSE(about.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+
+  const QStringList lines = about.Memo1->toPlainText().split('\n');
+  ASSERT_EQ(lines.size(), 9);
+  EXPECT_EQ(lines.mid(0, 3), (QStringList{"Informace o programu", "MV - Mivok", "Verze 1.02"}));
+  EXPECT_EQ(lines[3] + ' ' + lines[4], Help().Label1->text());
+  EXPECT_EQ(lines.mid(5),
+            (QStringList{"Tento program slouží ke spuštění ", "programů pouhým najetím myši na ",
+                         "určené místo a případným ", "potvrzením klávesou."}));
+  EXPECT_EQ(about.Memo1->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
+
+  EXPECT_FALSE(about.Panel1->isEnabled());
+  QStringList focusable;
+  for (QWidget* w : about.findChildren<QWidget*>()) {
+    if (w->isEnabled() && w->focusPolicy() != Qt::NoFocus) focusable << w->objectName();
+  }
+  EXPECT_EQ(focusable, QStringList{"Button1"});
+
+  const QPixmap logo = about.Image2->pixmap();
+  EXPECT_EQ(logo.size(), QSize(35, 64));
+
+  about.Show();
+  QTest::mouseClick(about.Button1, Qt::LeftButton);
+  EXPECT_FALSE(about.isVisible());
+  about.Show();
+  about.close();
+  EXPECT_FALSE(about.isVisible());
+}
