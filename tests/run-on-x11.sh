@@ -3,6 +3,9 @@
 # MV_TEST_DISPLAY, or else an Xvfb of its own that lives as long as the program runs.
 set -euo pipefail
 
+# Under LeakSanitizer: what the X11 side of Qt keeps to the end is not the program's.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-x11.supp"
+
 if [ -n "${MV_TEST_DISPLAY:-}" ]; then
   export DISPLAY=$MV_TEST_DISPLAY
   exec "$@"
