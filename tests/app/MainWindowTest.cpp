@@ -189,6 +189,19 @@ TEST_F(MainWindowTest, SelectingARowEnablesEditAndDelete) {
   ExpectSelectionCommands(false);
 }
 
+TEST_F(MainWindowTest, ArrowKeyWithNothingSelectedSelectsTheFirstRow) {
+  WriteFields({"A", "B"});
+  TForm1& main = Run();
+  // Where Qt leaves its cursor when the list gets the focus.
+  main.ListBox1->selectionModel()->setCurrentIndex(main.ListBox1->model()->index(0, 0),
+                                                   QItemSelectionModel::NoUpdate);
+  QTest::keyClick(main.ListBox1, Qt::Key_Down);
+  EXPECT_EQ(main.SelectedRow(), 0);
+  ExpectSelectionCommands(true);
+  QTest::keyClick(main.ListBox1, Qt::Key_Down);
+  EXPECT_EQ(main.SelectedRow(), 1);
+}
+
 // What the main window sees when another window hands the screen back to it.
 struct ReturnCase {
   const char* name;
@@ -287,6 +300,29 @@ INSTANTIATE_TEST_SUITE_P(
         HandOverCase{"settings_menu", "Obecnnastaven1", false, false, false, true, false, false},
         HandOverCase{"help_menu", "Npovda2", true, false, false, false, true, false},
         HandOverCase{"about_menu", "OprogramuMV1", true, false, false, false, false, true}),
+    [](const auto& info) { return info.param.name; });
+
+struct ShortcutCase {
+  const char* name;
+  QKeyCombination keys;
+  std::function<QWidget*()> opened;
+};
+
+class MenuShortcut : public MainWindowTest, public ::testing::WithParamInterface<ShortcutCase> {};
+
+TEST_P(MenuShortcut, OpensTheWindowOfItsMenuItem) {
+  TForm1& main = Run();
+  QApplication::setActiveWindow(&main);
+  QTest::keyClick(&main, GetParam().keys.key(), GetParam().keys.keyboardModifiers());
+  EXPECT_TRUE(GetParam().opened()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MenuShortcut,
+    ::testing::Values(ShortcutCase{"ctrl_n_new_field", Qt::CTRL | Qt::Key_N,
+                                   [] { return static_cast<QWidget*>(Program.Form2); }},
+                      ShortcutCase{"f1_help", QKeyCombination(Qt::Key_F1),
+                                   [] { return static_cast<QWidget*>(Program.Form5); }}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(MainWindowTest, CommandsThatLeaveTheMainWindowClearTheSelection) {

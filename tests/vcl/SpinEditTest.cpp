@@ -13,8 +13,8 @@
 
 namespace {
 
-void LoseFocus(TSpinEdit& spin) {
-  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+void LoseFocus(TSpinEdit& spin, Qt::FocusReason reason = Qt::TabFocusReason) {
+  QFocusEvent out(QEvent::FocusOut, reason);
   QApplication::sendEvent(spin.Editor(), &out);
 }
 
@@ -88,6 +88,12 @@ const SpinCase kCases[] = {
     {"down_key_at_minimum_stays", 1, 10, "1", Key(Qt::Key_Down), "1", 1, 0},
     {"typed_value_out_of_range_stays_while_focused", 1, 10, "3", Typed("50"), "50", 50, 2},
     {"typed_value_clamped_when_focus_leaves", 1, 10, "3", TypedThenLeft("50"), "10", 10, 3},
+    {"typed_value_kept_when_another_window_comes_to_the_front", 1, 10, "3",
+     [](TSpinEdit& s) {
+       Type(s, "50");
+       LoseFocus(s, Qt::ActiveWindowFocusReason);
+     },
+     "50", 50, 2},
     {"typed_value_in_range_kept_when_focus_leaves", 1, 10, "3", TypedThenLeft("7"), "7", 7, 1},
     {"no_integer_reads_as_minimum_and_stays_when_focus_leaves", 1, 10, "3", TypedThenLeft("x"), "x",
      1, 1},

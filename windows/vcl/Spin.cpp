@@ -95,6 +95,12 @@ bool TSpinEdit::eventFilter(QObject* watched, QEvent* event) {
       if (OnEnter) Guarded(OnEnter);
       break;
     case QEvent::FocusOut:
+      // Only a move of the focus to another control of the program counts as leaving; another
+      // window coming to the front, or a context menu, does not.
+      if (const auto reason = static_cast<QFocusEvent*>(event)->reason();
+          reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+        break;
+      }
       Guarded([this] {
         const int value = Value();
         if (ClampSpinValue(value, m_minValue, m_maxValue) != value) SetValue(value);

@@ -67,6 +67,13 @@ void TListBox::keyPressEvent(QKeyEvent* event) {
   Guarded([this, event] {
     if (OnKeyDown) OnKeyDown(*event);
   });
+  // Qt puts its cursor on the first row at focus without selecting it, so its arrows would skip
+  // that row; with nothing selected, an arrow selects the first row.
+  const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+  if (arrow && ItemIndex() < 0 && count() > 0) {
+    setCurrentRow(0);
+    return;
+  }
   QListWidget::keyPressEvent(event);
 }
 
