@@ -13,8 +13,6 @@
 
 namespace {
 
-// Longest text a read returns, as the profile services' 2048-byte buffers give it.
-constexpr qsizetype kMaxValueLength = 2047;
 // A file changed less than this long before it was read may change again within the same
 // time stamp, so its parsed copy is not trusted (coarse file-system clocks tick in milliseconds,
 // FAT in two seconds).
@@ -137,12 +135,23 @@ QByteArray ByteOrderMark(Encoding e) {
   return {};
 }
 
+bool CanHold(Encoding encoding, const QString& text) {
+  // every encoding of these files holds ASCII
+  if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+    return true;
+  // What the encoding cannot hold comes back from a round trip as something else.
+  const QByteArray bytes = EncoderFor(encoding).encode(text);
+  return DecoderFor(encoding).decode(bytes) == text;
+}
+
 }  // namespace
 
 EIniFileException::EIniFileException(const QString& fileName)
     : std::runtime_error(QStringLiteral("Unable to write to %1").arg(fileName).toStdString()) {}
 
 QString ProfileNameKey(const QString& name) { return NameKey(name); }
+
+bool Windows1250CanHold(const QString& text) { return CanHold(Encoding::Windows1250, text); }
 
 // The parsed file: its lines grouped by section, with the first section of each name and, in each
 // section, the first key of each name indexed, as those are the ones the profile services use.
@@ -250,14 +259,7 @@ QByteArray TIniFile::Document::Serialize() const {
   return out;
 }
 
-bool TIniFile::Document::CanStore(const QString& text) const {
-  // every encoding of these files holds ASCII
-  if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
-    return true;
-  // What the encoding cannot hold comes back from a round trip as something else.
-  const QByteArray bytes = EncoderFor(encoding).encode(text);
-  return DecoderFor(encoding).decode(bytes) == text;
-}
+bool TIniFile::Document::CanStore(const QString& text) const { return CanHold(encoding, text); }
 
 TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName)) {}
 TIniFile::~TIniFile() = default;
@@ -288,7 +290,7 @@ QString TIniFile::ReadString(const QString& section, const QString& key, const Q
   if (!line) return def;
   const ParsedLine p = ParseLine(line->text);
   if (!p.hasValue) return def;
-  return p.value.first(std::min(p.value.size(), kMaxValueLength)).toString();
+  return p.value.first(std::min(p.value.size(), qsizetype(kLongestProfileText))).toString();
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const {

@@ -73,6 +73,13 @@ class TIniFile {
   mutable std::uint64_t m_fileReplacements = 0;
 };
 
+// The longest text a read gives back; the rest of a longer value is cut off.
+inline constexpr int kLongestProfileText = 2047;
+
+// Whether Windows-1250, the encoding of these files and of the monitor program's reads, holds the
+// text as it is.
+bool Windows1250CanHold(const QString& text);
+
 // The form in which the file matches section and key names: trimmed of blanks, every letter
 // case-folded. Two names with the same form name the same section.
 QString ProfileNameKey(const QString& name);

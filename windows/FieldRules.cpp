@@ -1,7 +1,6 @@
 #include "FieldRules.h"
 
 #include <QFileInfo>
-#include <QStringEncoder>
 #include <algorithm>
 #include <climits>
 
@@ -9,13 +8,6 @@
 #include "TIniFile.h"
 
 namespace {
-
-// The file is stored in Windows-1250, and a character it cannot hold would come back as another.
-bool Windows1250CanHold(const QString& text) {
-  QStringEncoder encoder("windows-1250", QStringConverter::Flag::Stateless);
-  const QByteArray bytes = encoder.encode(text);  // encode() converts only when its result is taken
-  return encoder.isValid() && !encoder.hasError();
-}
 
 // A character the reader trims from the ends of a line, taken from the layer's own name form so
 // that both agree on what a blank is.
@@ -39,7 +31,7 @@ bool ProgramExists(const QString& program) {
 }
 
 bool ProgramStoresAsTyped(const QString& program) {
-  if (program.size() > kLongestStoredText || !Windows1250CanHold(program)) return false;
+  if (program.size() > kLongestProfileText || !Windows1250CanHold(program)) return false;
   if (program.contains(u'\r') || program.contains(u'\n') || program.contains(QChar(0)))
     return false;
   if (!program.isEmpty() &&

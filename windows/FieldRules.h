@@ -17,10 +17,6 @@ inline const QString kNoName = QStringLiteral("Nezadali jste název");
 inline const QString kNameTaken = QStringLiteral("Zadaný název již existuje");
 }  // namespace FieldMessages
 
-// The profile layer reads back at most this many characters of a value, and a field's name is a
-// value in the index, so neither edit takes longer text.
-constexpr int kLongestStoredText = 2047;
-
 // The editor edits a new field exactly when the main window gave it this caption.
 inline const QString kNewFieldCaption = QStringLiteral("Nové aktivní pole");
 bool IsNewFieldCaption(const QString& caption);

@@ -126,7 +126,7 @@ TForm2::TForm2()
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
   // The longest text the file gives back; a longer name would lose the field's data.
-  Edit2->setMaxLength(kLongestStoredText);
+  Edit2->setMaxLength(kLongestProfileText);
   Panel1->SetColor(255);
   // Until the first show each maximum equals its minimum, which lets any value in.
   for (TSpinEdit* extent : {SpinEdit3, SpinEdit4}) {

@@ -89,8 +89,8 @@ TEST(ProgramStoresAsTyped, KeepsWhatTheFileReadsBackUnchanged) {
       {"trailing tab", "prog.exe\t", false},
       {"enclosed in double quotes", "\"prog.exe\"", false},
       {"enclosed in single quotes", "'prog.exe a'", false},
-      {"as long as the reader gives back", QString(kLongestStoredText, u'a'), true},
-      {"one character longer", QString(kLongestStoredText + 1, u'a'), false},
+      {"as long as the reader gives back", QString(kLongestProfileText, u'a'), true},
+      {"one character longer", QString(kLongestProfileText + 1, u'a'), false},
   };
   for (const auto& c : cases) EXPECT_EQ(ProgramStoresAsTyped(c.text), c.stores) << c.why;
 }
