@@ -15,8 +15,9 @@ class QColor;
 class QPainter;
 class TIniFile;
 
-// Every listed field in position order, read anew from the file.
-std::vector<ActiveField> ReadAllFields(const TIniFile& list);
+// Every listed field's name and rectangle in position order, read anew from the file: all that the
+// hit test needs, at every move of the pointer.
+std::vector<ActiveField> ReadFieldRectangles(const TIniFile& list);
 
 // Paints each field in its colour, later ones over earlier ones, into an area of the given size
 // that starts at (0, 0). A field covers the pixels x <= px < x + s, y <= py < y + v; a field with

@@ -158,7 +158,7 @@ void TForm3::Image1MouseMove(QPoint pos) {
     InvertBand(m_start, pos);
   } else {
     PlaceReadout(pos);
-    SetReadout(PointerReadout(pos, FieldUnder(ReadAllFields(*Program.fieldList), pos)));
+    SetReadout(PointerReadout(pos, FieldUnder(ReadFieldRectangles(*Program.fieldList), pos)));
   }
   m_last = pos;
 }
