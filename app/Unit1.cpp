@@ -87,9 +87,10 @@ void TForm1::BuildControls() {
   Button4 = Named(new TButton(QStringLiteral("&Obecné nastavení..."), client), "Button4");
 
   const int menuHeight = MainMenu1->sizeHint().height();
-  setFixedSize(257, 220);
-  MainMenu1->setGeometry(0, 0, 257, menuHeight);
-  client->setGeometry(0, menuHeight, 257, 220 - menuHeight);
+  const QSize inner = QSize(257, 220) - kFixedFrame;
+  setFixedSize(inner);
+  MainMenu1->setGeometry(0, 0, inner.width(), menuHeight);
+  client->setGeometry(0, menuHeight, inner.width(), inner.height() - menuHeight);
   ListBox1->setGeometry(8, 8, 153, 89);
   Button1->setGeometry(168, 8, 75, 25);
   Button2->setGeometry(168, 40, 75, 25);

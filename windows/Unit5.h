@@ -12,11 +12,8 @@ class TForm5 : public TForm {
  public:
   TForm5();
 
-  // The sizeable frame's share of the window's outer size: two 4-pixel borders across, and the
-  // borders and a 19-pixel title bar down. The remembered size and the designed sizes are outer
-  // sizes; the frame the window system really draws varies and is not known before the window
-  // is first shown, so the window counts with this one.
-  static constexpr QSize kFrame{8, 27};
+  // The remembered size and the designed sizes are outer sizes.
+  static constexpr QSize kFrame = kSizeableFrame;
   QSize OuterSize() const { return size() + kFrame; }
 
   QPlainTextEdit* Memo1;

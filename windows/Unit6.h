@@ -12,9 +12,7 @@ class TForm6 : public TForm {
  public:
   TForm6();
 
-  // The fixed frame's share of the window's outer size 218 x 181: two 3-pixel borders across, and
-  // the borders and a 19-pixel title bar down.
-  static constexpr QSize kFrame{6, 25};
+  static constexpr QSize kFrame = kFixedFrame;
 
   QLabel* Image2;
   QFrame* Panel1;

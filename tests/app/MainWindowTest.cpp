@@ -538,7 +538,11 @@ TEST_F(MainWindowTest, ExceptionInAHandlerShowsTheErrorBoxAndTheProgramGoesOn) {
 
 TEST_F(MainWindowTest, CaptionsFitTheirDesignedSizes) {
   TForm1& main = Run();
-  EXPECT_EQ(main.size(), QSize(257, 220));
+  EXPECT_EQ(main.size() + TForm::kFixedFrame, QSize(257, 220));
+  for (QWidget* control : main.findChildren<TButton*>())
+    EXPECT_TRUE(
+        main.rect().contains(control->geometry().translated(control->parentWidget()->pos())))
+        << control->objectName().toStdString();
   for (TButton* button : main.findChildren<TButton*>()) {
     const QString caption = QString(button->text()).remove('&');
     EXPECT_LE(button->fontMetrics().horizontalAdvance(caption) + 8, button->width())

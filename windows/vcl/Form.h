@@ -33,6 +33,13 @@ class TForm : public QWidget {
   QString Caption() const { return windowTitle(); }
   void SetCaption(const QString& caption) { setWindowTitle(caption); }
 
+  // The windows' designed sizes are outer sizes, frame included, as the window system they were
+  // designed on draws the frame: a fixed one is two 3-pixel borders across and the borders and a
+  // 19-pixel title bar down, a sizeable one has 4-pixel borders. The frame really drawn varies and
+  // is not known before a window is first shown, so the windows count with these.
+  static constexpr QSize kFixedFrame{6, 25};
+  static constexpr QSize kSizeableFrame{8, 27};
+
   // Enter presses this button unless another button has the focus.
   void SetDefaultButton(QAbstractButton* button) { m_defaultButton = button; }
 
