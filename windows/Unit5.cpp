@@ -11,7 +11,10 @@ namespace {
 QString HelpText() {
   QFile file(QStringLiteral(":/helpabout/help.txt"));
   file.open(QIODevice::ReadOnly);
-  return QString::fromUtf8(file.readAll());
+  QString text = QString::fromUtf8(file.readAll());
+  // The file ends its last line as a text file does; the memo would show that as one more, empty.
+  if (text.endsWith(u'\n')) text.chop(1);
+  return text;
 }
 
 }  // namespace

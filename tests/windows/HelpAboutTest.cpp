@@ -118,6 +118,7 @@ TEST_F(HelpAboutTest, ARenamedCaptionIsFoundMissingFromTheHelpText) {
 TEST_F(HelpAboutTest, HelpTextLayout) {
   const QStringList lines = Help().Memo1->toPlainText().split('\n');
   for (const QString& line : lines) EXPECT_LE(line.size(), 110) << line.toStdString();
+  EXPECT_FALSE(lines.last().isEmpty()) << "the text ends in an empty line";
 
   // Nine sections between blank lines, in their order.
   QList<QStringList> sections{{}};
@@ -128,7 +129,6 @@ TEST_F(HelpAboutTest, HelpTextLayout) {
       sections.last() << line;
     }
   }
-  if (sections.last().isEmpty()) sections.removeLast();
   ASSERT_EQ(sections.size(), 9);
   EXPECT_EQ(sections[2].first(), "Vysvětlení částí programu:");
   EXPECT_EQ(sections[6].first(),
