@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "FileStamp.h"
@@ -63,7 +64,17 @@ ParsedLine ParseLine(QStringView text) {
   return {ParsedLine::Key, TrimBlanks(t.first(eq)), value, true};
 }
 
-QString NameKey(QStringView name) { return TrimBlanks(name).toString().toCaseFolded(); }
+QString NameKey(const QString& name) {
+  // Most names are already in their matching form (plain ASCII without capitals or blanks at the
+  // ends); those are shared, not copied, which keeps a run of reads cheap.
+  const bool plain = std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+    return c.unicode() >= 0x80 || (c.unicode() >= 'A' && c.unicode() <= 'Z');
+  });
+  if (plain && (name.isEmpty() || (!IsBlank(name.front()) && !IsBlank(name.back())))) return name;
+  return TrimBlanks(name).toString().toCaseFolded();
+}
+
+QString NameKey(QStringView name) { return NameKey(name.toString()); }
 
 // The profile services use the first key of a name in a section.
 void AddKeyOnce(QHash<QString, qsizetype>& keys, const QString& key, qsizetype line) {
@@ -166,20 +177,33 @@ struct TIniFile::Document {
   Encoding encoding = Encoding::Windows1250;
   std::vector<Section> sections{Section{}};  // [0]: the lines before the first header
   QHash<QString, qsizetype> index;
+  QString lastAsked;
+  qsizetype lastFound = -1;
 
   void Parse(const QByteArray& bytes);
   QByteArray Serialize() const;
   bool CanStore(const QString& text) const;
 
   Section* Find(const QString& section) {
+    // Reads come in runs on one section (the keys of one field), so the last section found is
+    // remembered by the name it was asked for.
+    if (lastFound >= 0 && section == lastAsked) return &sections[lastFound];
     const auto it = index.constFind(NameKey(section));
-    return it == index.cend() ? nullptr : &sections[*it];
+    if (it == index.cend()) return nullptr;
+    lastAsked = section;
+    lastFound = *it;
+    return &sections[*it];
   }
-  const Line* FindKey(const QString& section, const QString& key) {
+  // The value of a key, as a view into the parsed copy, or nothing when the key or its value is
+  // missing.
+  std::optional<QStringView> Value(const QString& section, const QString& key) {
     const Section* s = Find(section);
-    if (!s) return nullptr;
+    if (!s) return std::nullopt;
     const auto it = s->keys.constFind(NameKey(key));
-    return it == s->keys.cend() ? nullptr : &s->lines[*it];
+    if (it == s->keys.cend()) return std::nullopt;
+    const ParsedLine p = ParseLine(s->lines[*it].text);
+    if (!p.hasValue) return std::nullopt;
+    return p.value.first(std::min(p.value.size(), qsizetype(kLongestProfileText)));
   }
   void IndexKeys(Section& s) {
     s.keys.clear();
@@ -190,6 +214,7 @@ struct TIniFile::Document {
     }
   }
   void IndexSections() {
+    lastFound = -1;
     index.clear();
     for (qsizetype i = sections.size() - 1; i >= 1; --i)
       index.insert(NameKey(ParseLine(sections[i].lines[0].text).name), i);
@@ -286,18 +311,15 @@ TIniFile::Document& TIniFile::Current() const {
 void TIniFile::Forget() const noexcept { m_doc.reset(); }
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
-  const Line* line = Current().FindKey(section, key);
-  if (!line) return def;
-  const ParsedLine p = ParseLine(line->text);
-  if (!p.hasValue) return def;
-  return p.value.first(std::min(p.value.size(), qsizetype(kLongestProfileText))).toString();
+  const std::optional<QStringView> value = Current().Value(section, key);
+  return value ? value->toString() : def;
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const {
-  const QString text = ReadString(section, key, QString());
+  const QStringView text = Current().Value(section, key).value_or(QStringView());
   bool ok = false;
   if (text.size() > 2 && (text.startsWith(u"0x") || text.startsWith(u"0X"))) {
-    const QStringView digits = QStringView(text).sliced(2);
+    const QStringView digits = text.sliced(2);
     // toUInt accepts blanks and a sign, which a hexadecimal value may not have.
     for (QChar c : digits)
       if (!isxdigit(c.unicode() < 128 ? c.unicode() : 'g')) return def;
