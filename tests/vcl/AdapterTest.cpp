@@ -285,26 +285,44 @@ INSTANTIATE_TEST_SUITE_P(Table, CheckBoxSetter,
                                                      0}),
                          [](const auto& info) { return info.param.name; });
 
-TEST_F(Adapter, EnterPressesTheDefaultButtonUnlessAnotherButtonHasTheFocus) {
+// Each row names the control that has the focus when Enter is pressed, and which button it
+// presses.
+struct EnterCase {
+  const char* name;
+  const char* focus;
+  int okClicks;
+  int cancelClicks;
+};
+
+class EnterKey : public Adapter, public ::testing::WithParamInterface<EnterCase> {};
+
+TEST_P(EnterKey, PressesTheDefaultButtonUnlessAnotherButtonHasTheFocus) {
   TForm* form = application.CreateForm<TForm>();
-  auto* edit = new QLineEdit(form);
+  (new QLineEdit(form))->setObjectName("edit");
+  (new TCheckBox("x", form))->setObjectName("check");
   auto* ok = new TButton("&OK", form);
   auto* cancel = new TButton("&Storno", form);
+  cancel->setObjectName("cancel");
   form->SetDefaultButton(ok);
   int okClicks = 0;
   int cancelClicks = 0;
   ok->OnClick = [&] { ++okClicks; };
   cancel->OnClick = [&] { ++cancelClicks; };
 
-  edit->setFocus();
-  QTest::keyClick(edit, Qt::Key_Return);
-  EXPECT_EQ(okClicks, 1);
+  auto* focus = form->findChild<QWidget*>(GetParam().focus);
+  focus->setFocus();
+  QTest::keyClick(focus, Qt::Key_Return);
 
-  cancel->setFocus();
-  QTest::keyClick(cancel, Qt::Key_Return);
-  EXPECT_EQ(okClicks, 1);
-  EXPECT_EQ(cancelClicks, 1);
+  EXPECT_EQ(okClicks, GetParam().okClicks);
+  EXPECT_EQ(cancelClicks, GetParam().cancelClicks);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EnterKey,
+    ::testing::Values(EnterCase{"edit_leaves_it_to_the_default", "edit", 1, 0},
+                      EnterCase{"check_box_leaves_it_to_the_default", "check", 1, 0},
+                      EnterCase{"other_button_presses_itself", "cancel", 0, 1}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(Adapter, ScreenCursorOverridesEveryControlUntilDefault) {
   Screen->SetCursor(crHourGlass);

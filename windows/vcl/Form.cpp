@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 
 #include "Application.h"
@@ -52,9 +53,10 @@ void TForm::keyPressEvent(QKeyEvent* event) {
   Guarded([this, event] {
     if (OnKeyDown) OnKeyDown(*event);
     if (OnKeyPress && !event->text().isEmpty()) OnKeyPress(event->text().front());
+    // A focused check box leaves Enter to the default button; only a push button keeps it.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && m_defaultButton && m_defaultButton->isEnabled() &&
-        !qobject_cast<QAbstractButton*>(focusWidget())) {
+        !qobject_cast<QPushButton*>(focusWidget())) {
       m_defaultButton->click();
     }
   });
