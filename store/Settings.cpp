@@ -28,6 +28,8 @@ constexpr FlagPair kFlagPairs[] = {
 }  // namespace
 
 Settings LoadSettings(const TIniFile& file) {
+  // One snapshot for the nine reads, so that a save landing in between cannot mix two states.
+  TIniFile::Batch snapshot(file);
   const Settings defaults;
   Settings s;
   s.autostart = file.ReadBool(kSection, QStringLiteral("autostart"), defaults.autostart);
@@ -39,6 +41,7 @@ Settings LoadSettings(const TIniFile& file) {
   s.stop = ReadShortcut(file, QStringLiteral("stop"), defaults.stop);
   s.start = ReadShortcut(file, QStringLiteral("start"), defaults.start);
   s.zavrit = ReadShortcut(file, QStringLiteral("zavrit"), defaults.zavrit);
+  snapshot.Commit();
   return s;
 }
 

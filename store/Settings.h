@@ -35,7 +35,7 @@ struct Settings {
   bool operator==(const Settings&) const = default;
 };
 
-// Reads the nine keys with their defaults; creates nothing.
+// Reads the nine keys with their defaults, all from one state of the file; creates nothing.
 Settings LoadSettings(const TIniFile& file);
 // Writes the nine keys in one replacement of the file, so the monitor program never reads a mix of
 // old and new values; raises the write error and leaves the file as it was when that fails. The

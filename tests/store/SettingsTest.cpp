@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <memory>
 
 #include "IniTestFiles.h"
 #include "Settings.h"
@@ -176,6 +179,44 @@ TEST_F(SettingsFileTest, AFailedSaveChangesNothing) {
     EXPECT_EQ(FileBytes(c.file), before) << c.name;
   }
   EXPECT_FALSE(QFile::exists(dir.filePath("missing")));
+}
+
+// Another copy of this program may save while the dialog loads: a load gives the values of one
+// save, never some keys of one and some of the next.
+TEST_F(SettingsFileTest, ALoadSeesOneSaveWhileAnotherIsWritten) {
+  Settings other;
+  other.autostart = true;
+  other.kontrola = 1;
+  other.cas = false;
+  other.key = true;
+  other.pocas = 2;
+  other.spustit = 0x8041;
+  other.stop = 0x2042;
+  other.start = 0x4043;
+  other.zavrit = 0x6044;
+  Settings first = Defaults();
+  first.key = true;  // so that each save loads back as it was saved
+  const Settings saves[] = {first, other};
+  TIniFile writer(path);
+  SaveSettings(writer, saves[0]);
+  std::atomic<bool> done{false};
+  std::atomic<int> loads{0};
+  std::atomic<bool> mixed{false};
+  std::unique_ptr<QThread> reader(QThread::create([&] {
+    TIniFile view(path);
+    while (!done && !mixed) {
+      const Settings loaded = LoadSettings(view);
+      if (loaded != saves[0] && loaded != saves[1]) mixed = true;
+      ++loads;
+    }
+  }));
+  reader->start();
+  // Saves go on until the reader has loaded a few times among them, however the threads are run.
+  for (int round = 0; (round < 400 || loads < 3) && !mixed; ++round)
+    SaveSettings(writer, saves[round % 2]);
+  done = true;
+  reader->wait();
+  EXPECT_FALSE(mixed);
 }
 
 struct ConversionCase {
