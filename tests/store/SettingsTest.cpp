@@ -97,6 +97,21 @@ TEST_F(SettingsFileTest, SavingTheDefaultsIntoAMissingFileWritesTheKnownLayout) 
                            "pocas=500", "spustit=0", "stop=24696", "start=24697", "zavrit=24699"}));
 }
 
+// Every value other than its default, each code loading back as it was saved.
+Settings EveryValueChanged() {
+  Settings s;
+  s.autostart = true;
+  s.kontrola = 10000;
+  s.cas = false;
+  s.key = true;
+  s.pocas = 1;
+  s.spustit = 0x8041;  // Alt+A
+  s.stop = 0xE07B;     // Ctrl+Shift+Alt+F12
+  s.start = 0x0020;    // Space alone
+  s.zavrit = 0;
+  return s;
+}
+
 struct SaveCase {
   const char* name;
   Settings saved;
@@ -104,17 +119,7 @@ struct SaveCase {
 };
 
 TEST_F(SettingsFileTest, SaveAndLoadAgree) {
-  Settings everything;
-  everything.autostart = true;
-  everything.kontrola = 10000;
-  everything.cas = false;
-  everything.key = true;
-  everything.pocas = 1;
-  everything.spustit = 0x8041;  // Alt+A
-  everything.stop = 0xE07B;     // Ctrl+Shift+Alt+F12
-  everything.start = 0x0020;    // Space alone
-  everything.zavrit = 0;
-
+  const Settings everything = EveryValueChanged();
   Settings keyTriggerOff = everything;
   keyTriggerOff.key = false;
   Settings keyTriggerOffLoaded = keyTriggerOff;
@@ -184,19 +189,9 @@ TEST_F(SettingsFileTest, AFailedSaveChangesNothing) {
 // Another copy of this program may save while the dialog loads: a load gives the values of one
 // save, never some keys of one and some of the next.
 TEST_F(SettingsFileTest, ALoadSeesOneSaveWhileAnotherIsWritten) {
-  Settings other;
-  other.autostart = true;
-  other.kontrola = 1;
-  other.cas = false;
-  other.key = true;
-  other.pocas = 2;
-  other.spustit = 0x8041;
-  other.stop = 0x2042;
-  other.start = 0x4043;
-  other.zavrit = 0x6044;
   Settings first = Defaults();
-  first.key = true;  // so that each save loads back as it was saved
-  const Settings saves[] = {first, other};
+  first.key = true;  // so that the launch key loads back as it was saved
+  const Settings saves[] = {first, EveryValueChanged()};
   TIniFile writer(path);
   SaveSettings(writer, saves[0]);
   std::atomic<bool> done{false};
