@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -534,6 +535,13 @@ TEST_F(MainWindowTest, ExceptionInAHandlerShowsTheErrorBoxAndTheProgramGoesOn) {
   main.Button1->click();
   EXPECT_TRUE(Program.Form2->isVisible());
   EXPECT_FALSE(main.isVisible());
+}
+
+TEST_F(MainWindowTest, OuterWindowSitsInTheCentreOfTheScreen) {
+  TForm1& main = Run();
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_EQ(main.pos(),
+            screen.topLeft() + QPoint((screen.width() - 257) / 2, (screen.height() - 220) / 2));
 }
 
 TEST_F(MainWindowTest, CaptionsFitTheirDesignedSizes) {

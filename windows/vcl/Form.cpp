@@ -34,8 +34,11 @@ void TForm::Close() {
 }
 
 void TForm::CentreOnScreen() {
+  // Qt puts the frame's corner where a window not yet shown is moved to, so the frame counts in.
+  const QSize outer = size() + (minimumSize() == maximumSize() ? kFixedFrame : kSizeableFrame);
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
+  move(screen.x() + (screen.width() - outer.width()) / 2,
+       screen.y() + (screen.height() - outer.height()) / 2);
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

@@ -44,7 +44,8 @@ class TForm : public QWidget {
   void SetDefaultButton(QAbstractButton* button) { m_defaultButton = button; }
 
  protected:
-  // Places the window in the centre of the primary display.
+  // Places the window, frame included, in the centre of the primary display; the frame is the
+  // fixed one when the window's size is fixed, else the sizeable one.
   void CentreOnScreen();
 
   void closeEvent(QCloseEvent* event) override;
