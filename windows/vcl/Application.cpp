@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QScreen>
@@ -127,9 +128,11 @@ void TScreen::SetCursor(int cursor) {
   }
 }
 
-// Qt gives paths with "/" on every platform.
+// The executable's path comes in the platform's own form, as the file messages show it; "/"
+// separates on every platform.
 QString ExtractFilePath(const QString& fileName) {
-  return fileName.left(fileName.lastIndexOf('/') + 1);
+  return fileName.left(
+      std::max(fileName.lastIndexOf('/'), fileName.lastIndexOf(QDir::separator())) + 1);
 }
 
 void ShowMessage(const QString& text) { Dialogs().ShowMessage(text); }
