@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "FieldList.h"
+#include "FieldRules.h"
 #include "Registry.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -169,7 +170,7 @@ void TForm1::ListBox1KeyDown(QKeyEvent& key) {
 
 void TForm1::Button1Click() {
   TForm2& editor = *Program.Form2;
-  editor.SetCaption(QStringLiteral("Nové aktivní pole"));
+  editor.SetCaption(kNewFieldCaption);
   editor.Edit1->clear();
   editor.Edit2->clear();
   editor.Panel1->SetColor(kRed);
