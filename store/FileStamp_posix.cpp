@@ -1,7 +1,7 @@
 #include <sys/stat.h>
-#include <time.h>
 
 #include <QFile>
+#include <chrono>
 
 #include "FileStamp.h"
 
@@ -14,7 +14,8 @@ FileStamp StampOf(const QString& path) {
 }
 
 std::int64_t FileClockNowNs() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+  // The system clock is the real-time clock that stamps files.
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
