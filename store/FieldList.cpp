@@ -138,6 +138,15 @@ std::vector<ActiveField> ReadFieldRectangles(const TIniFile& list) {
   return fields;
 }
 
+const std::vector<ActiveField>& FieldRectangles::Of(const TIniFile& list) {
+  const std::uint64_t version = list.ContentVersion();
+  if (version != m_version) {
+    m_fields = ReadFieldRectangles(list);
+    m_version = version;
+  }
+  return m_fields;
+}
+
 bool HoldsNameAt(const TIniFile& list, int position, const QString& shownName) {
   TIniFile::Batch snapshot(list);
   const bool holds =

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,16 @@ std::vector<ActiveField> ReadAllFields(const TIniFile& list);
 // The same with only each field's name and rectangle: all that the overlay's hit test needs, at
 // every move of the pointer.
 std::vector<ActiveField> ReadFieldRectangles(const TIniFile& list);
+// The same, read anew only when the list may give something new since the last call: the file
+// changed, or was written. What the overlay asks at every move of the pointer.
+class FieldRectangles {
+ public:
+  const std::vector<ActiveField>& Of(const TIniFile& list);
+
+ private:
+  std::uint64_t m_version = 0;
+  std::vector<ActiveField> m_fields;
+};
 // Names are compared the way the file matches section names, so two names that the file would
 // take for one section count as the same name. The index section's own name is always taken.
 bool IsNameTaken(const TIniFile& list, const QString& name, std::optional<int> ownPosition);

@@ -5,6 +5,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -614,6 +615,15 @@ QByteArray TIniFile::Document::Serialize() const {
   return out;
 }
 
+namespace {
+
+std::uint64_t NewContentVersion() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
+}  // namespace
+
 TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName)) {}
 TIniFile::~TIniFile() = default;
 
@@ -629,6 +639,7 @@ TIniFile::Document& TIniFile::Current() const {
   const bool same = m_doc && !m_doc->unreadable && read.outcome == FileRead::Read && read.steady &&
                     read.stamp == m_doc->stamp && m_doc->HoldsBytes(read.bytes);
   if (!same) {
+    m_contentVersion = NewContentVersion();
     m_doc = std::make_unique<Document>();
     if (read.outcome == FileRead::Read) {
       m_doc->Parse(read.bytes);
@@ -761,7 +772,13 @@ void TIniFile::UpdateFile() noexcept {
   if (m_batchDepth == 0) Forget();
 }
 
+std::uint64_t TIniFile::ContentVersion() const {
+  Current();
+  return m_contentVersion;
+}
+
 void TIniFile::Changed() {
+  m_contentVersion = NewContentVersion();
   if (m_batchDepth > 0) {
     m_batchDirty = true;
     return;

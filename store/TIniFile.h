@@ -54,6 +54,9 @@ class TIniFile {
 
   // How many times this handle has replaced its file on disk.
   std::uint64_t FileReplacements() const { return m_fileReplacements; }
+  // A number that changes whenever the reads may give something new: the file read anew, or a
+  // write. No two handles share one, so a copy of what was read can be kept under it.
+  std::uint64_t ContentVersion() const;
 
   // One operation, one replacement: within a batch, writes go to an in-memory copy that reads in
   // the same batch see, and Commit() writes the file in one atomic replacement. A batch that ends
@@ -89,6 +92,7 @@ class TIniFile {
   mutable bool m_batchDirty = false;
   mutable bool m_batchAborted = false;
   mutable std::uint64_t m_fileReplacements = 0;
+  mutable std::uint64_t m_contentVersion = 0;
   mutable bool m_leftoversRemoved = false;  // once a handle has written, not at every write
 };
 

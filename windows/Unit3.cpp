@@ -165,7 +165,7 @@ void TForm3::Image1MouseMove(QPoint pos) {
     DrawBand(m_start, pos);
   } else {
     PlaceReadout(pos);
-    SetReadout(PointerReadout(pos, FieldUnder(ReadFieldRectangles(*m_state.fieldList), pos)));
+    SetReadout(PointerReadout(pos, FieldUnder(m_fieldRectangles.Of(*m_state.fieldList), pos)));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <optional>
 
+#include "store/FieldList.h"
 #include "windows/ProgramState.h"
 #include "windows/vcl/Form.h"
 
@@ -61,6 +62,7 @@ class TForm3 : public TForm {
   QPoint m_start;  // the press that began the band; after a release, the rectangle's top left
   std::optional<QRect> m_band;  // the band drawn now, if any
   unsigned m_moves = 0;         // pointer moves handled so far
+  FieldRectangles m_fieldRectangles;  // what the readout names, kept while the file is unchanged
   ProgramState& m_state;
   AreaRequester* m_requester = nullptr;
 };

@@ -132,6 +132,31 @@ TEST_F(FieldListTest, AUtf16FileWithAnOddByteTakesAFieldThatReadsBack) {
 }
 
 // Without a count the list shows no field, so there is none at position 1 to delete.
+// The overlay keeps the rectangles between pointer moves; whoever changes the file, the next move
+// sees the change.
+TEST_F(FieldListTest, KeptRectanglesFollowEveryChangeOfTheFile) {
+  FieldRectangles kept;
+  Add("a");
+  ASSERT_EQ(kept.Of(list).size(), 1u);
+
+  Add("b");  // through the same handle
+  EXPECT_EQ(kept.Of(list).size(), 2u);
+
+  TIniFile other(path);  // another program's change
+  UpdateFieldAt(other, 1, "a", {"c", "x", 0, 9, 9, 9, 9});
+  ASSERT_EQ(kept.Of(list).size(), 2u);
+  EXPECT_EQ(kept.Of(list)[0].name, "c");
+  EXPECT_EQ(kept.Of(list)[0].x, 9);
+
+  PutFile(path, "[pole]\r\npocet=1\r\n1=d\r\n[d]\r\nx=5\r\n");  // a hand edit
+  ASSERT_EQ(kept.Of(list).size(), 1u);
+  EXPECT_EQ(kept.Of(list)[0].name, "d");
+  EXPECT_EQ(kept.Of(list)[0].x, 5);
+
+  QFile::remove(path);
+  EXPECT_TRUE(kept.Of(list).empty());
+}
+
 TEST_F(FieldListTest, DeleteWithoutACountIsRefused) {
   const QByteArray noCount = "[pole]\r\n1=a\r\n[a]\r\nx=1\r\n";
   PutFile(path, noCount);
