@@ -7,8 +7,9 @@ BUILD_DIR=${BUILD_DIR:-$ROOT_DIR/build}
 
 # What building and running MVsetup needs, and what only the tests and the benchmarks need.
 BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-  libgl-dev fonts-liberation xdg-utils)
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+  libgl-dev libxkbcommon-x11-dev fonts-liberation xdg-utils)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-xkb-utils xkb-data
+  libxcb-xtest0-dev)
 
 mv_install() {  # mv_install <package>...: installs those not installed yet
   local missing=() p

@@ -54,26 +54,52 @@ TEST(VirtualKeyTable, QtKeysGiveTheCodesWindowsGivesTheSameKey) {
       {"Alt+Print Screen reported as SysReq", Qt::Key_SysReq, false, 0x2C},
       {"Pause", Qt::Key_Pause, false, 0x13},
       {"Shift+Tab", Qt::Key_Backtab, false, 0x09},
-      {"letter of another layout", Qt::Key_Eacute, false, 0},
+      {"a character of another layout, with no key to tell it by", Qt::Key_Eacute, false, 0},
       {"no key", 0, false, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(VirtualKeyFromQt(c.qtKey, c.keypad), c.code) << c.name;
 }
 
-TEST(VirtualKeyTable, NamesAreThoseAWindowsHotKeyFieldShows) {
+TEST(VirtualKeyTable, NamesAreThoseACzechWindowsHotKeyFieldShows) {
   struct Case {
     int code;
     const char* name;
   };
   const Case cases[] = {
-      {0x41, "A"},       {0x30, "0"},         {0x60, "Num 0"},
-      {0x69, "Num 9"},   {0x70, "F1"},        {0x87, "F24"},
-      {0x21, "Page Up"}, {0x22, "Page Down"}, {0x2C, "Print Screen"},
-      {0x20, "Space"},   {0xBA, ";"},         {0xDE, "'"},
-      {0x6A, "Num *"},   {0x1B, "Esc"},       {0x07, "0x07"},
+      {0x41, "A"},
+      {0x32, "2"},  // the key ě: its digit is printed on it too
+      {0x60, "Num 0"},
+      {0x69, "Num 9"},
+      {0x0C, "Num 5"},
+      {0x70, "F1"},
+      {0x87, "F24"},
+      {0x21, "Page Up"},
+      {0x22, "Page Down"},
+      {0x24, "Home"},
+      {0x2D, "Insert"},
+      {0x2C, "Print Screen"},
+      {0x1B, "Esc"},
+      {0x09, "Tab"},
+      {0x20, "Mezerník"},
+      {0x25, "Šipka vlevo"},
+      {0x26, "Šipka nahoru"},
+      {0x27, "Šipka vpravo"},
+      {0x28, "Šipka dolů"},
+      {0x5B, "Levá klávesa Windows"},
+      {0x5D, "Klávesa Aplikace"},
+      {0xBA, "Ů"},
+      {0xDB, "Ú"},
+      {0xDE, "§"},
+      {0xDD, ")"},
+      {0xC0, ";"},
+      {0xBF, "´"},
+      {0xE2, "\\"},
+      {0x6A, "Num *"},
+      {0x07, "0x07"},
       {0xFF, "0xFF"},
   };
-  for (const Case& c : cases) EXPECT_EQ(VirtualKeyName(c.code), c.name) << c.code;
+  for (const Case& c : cases)
+    EXPECT_EQ(VirtualKeyName(c.code), QString::fromUtf8(c.name)) << c.code;
 }
 
 TEST(HotKeyText, ShowsTheModifiersInWindowsOrder) {
@@ -87,8 +113,8 @@ TEST(HotKeyText, ShowsTheModifiersInWindowsOrder) {
       {0x007A, "F11"},
       {0x0441, "Alt + A"},
       {0x075A, "Ctrl + Shift + Alt + Z"},
-      {0x0A26, "Ctrl + Up"},  // the extended-key flag does not show
-      {0x0300, "Žádná"},      // modifiers without a key are no key
+      {0x0A26, "Ctrl + Šipka nahoru"},  // the extended-key flag does not show
+      {0x0300, "Žádná"},                // modifiers without a key are no key
   };
   for (const Case& c : cases) EXPECT_EQ(HotKeyText(c.word), QString::fromUtf8(c.text)) << c.word;
 }
@@ -119,7 +145,7 @@ TEST_F(HotKeyField, TakesTheKeyPressedWithItsModifiers) {
       {"Ctrl+pad Enter", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, 0x020D,
        "Ctrl + Enter"},
       {"Esc is a key like any other", Qt::Key_Escape, Qt::NoModifier, 0x001B, "Esc"},
-      {"Space", Qt::Key_Space, Qt::NoModifier, 0x0020, "Space"},
+      {"Space", Qt::Key_Space, Qt::NoModifier, 0x0020, "Mezerník"},
       {"the Windows key is masked", Qt::Key_B, Qt::MetaModifier | Qt::ControlModifier, 0x0242,
        "Ctrl + B"},
       {"Ctrl+Delete is a combination", Qt::Key_Delete, Qt::ControlModifier, 0x022E,
@@ -151,12 +177,13 @@ TEST_F(HotKeyField, IgnoresWhatIsNoHotKey) {
       {"Shift alone", Qt::Key_Shift, Qt::ShiftModifier},
       {"Alt alone", Qt::Key_Alt, Qt::AltModifier},
       {"the Windows key alone", Qt::Key_Meta, Qt::MetaModifier},
-      {"a key Windows has no code for", Qt::Key_Eacute, Qt::NoModifier},
+      {"a key Windows has no code for", Qt::Key_PowerOff, Qt::NoModifier},
       {"Enter alone, which belongs to the default button", Qt::Key_Return, Qt::NoModifier},
   };
   for (const Case& c : cases) {
     field->SetHotKey(0x037A);
-    QTest::keyClick(field, c.key, c.modifiers);
+    // With no text: QTest finds none for a key such as the power key.
+    QTest::sendKeyEvent(QTest::Click, field, c.key, QString(), c.modifiers);
     EXPECT_EQ(field->HotKey(), 0x037A) << c.name;
     EXPECT_EQ(field->text(), "Ctrl + Shift + F11") << c.name;
   }

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "windows/vcl/Guard.h"
+#include "windows/vcl/KeyboardLayout.h"
 #include "windows/vcl/VirtualKeys.h"
 
 namespace {
@@ -78,7 +79,6 @@ void THotKey::focusInEvent(QFocusEvent* event) {
 void THotKey::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   const std::uint8_t flags = ModifierFlags(event->modifiers());
-  const bool keypad = event->modifiers() & Qt::KeypadModifier;
   // Enter alone presses the window's default button, as in any other control.
   if (flags == 0 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
     event->ignore();
@@ -90,6 +90,6 @@ void THotKey::keyPressEvent(QKeyEvent* event) {
     SetHotKey(0);
     return;
   }
-  const std::uint8_t code = VirtualKeyFromQt(key, keypad);
+  const std::uint8_t code = VirtualKeyOfPress(*event);
   if (code != 0) SetHotKey(static_cast<HotKeyWord>(flags << 8 | code));
 }

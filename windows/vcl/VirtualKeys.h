@@ -16,6 +16,8 @@ struct QtKey {
 };
 QtKey QtKeyFromVirtualKey(std::uint8_t code);
 
-// The key's name as a Windows hot-key field shows it ("F11", "Num 5", "Page Up"); the code in
-// hexadecimal for one that Windows leaves unassigned.
+// The key's name as the hot-key field of a Czech Windows shows it: the name printed on the key
+// where it has one ("F11", "Num 5", "Page Up", the digit of a number-row key), the character it
+// types on the Czech layout for a punctuation key ("Ů"), a Czech name for the others ("Mezerník",
+// "Šipka vlevo"); the code in hexadecimal for one that Windows leaves unassigned.
 QString VirtualKeyName(std::uint8_t code);
