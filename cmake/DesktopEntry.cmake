@@ -12,7 +12,6 @@ function(mv_install_desktop_entry program template icon)
   install(CODE "
     set(mv_template [==[${template}]==])
     set(mv_entry [==[${entry}]==])
-    set(mv_work_dir [==[${CMAKE_CURRENT_BINARY_DIR}]==])
     set(mv_program [==[${MV_PROGRAM_DIR}/$<TARGET_FILE_NAME:${program}>]==])
     set(mv_icon [==[${icon_dir}/${icon_name}]==])
     include([==[${PROJECT_SOURCE_DIR}/cmake/WriteDesktopEntry.cmake]==])

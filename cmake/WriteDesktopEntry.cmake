@@ -1,7 +1,7 @@
 # Runs at install time, included by the install code of mv_install_desktop_entry: only now is the
 # prefix known, as `cmake --install --prefix` may give another one than the configured one.
-# In: mv_template, mv_entry (the entry's file name), mv_work_dir (a folder of the build), and
-# mv_program and mv_icon (paths below the prefix).
+# In: mv_template, mv_entry (the entry's file name), and mv_program and mv_icon (paths below the
+# prefix).
 
 cmake_path(ABSOLUTE_PATH CMAKE_INSTALL_PREFIX NORMALIZE OUTPUT_VARIABLE prefix)
 foreach(path mv_program mv_icon)
@@ -30,11 +30,8 @@ mv_desktop_string("\"${quoted}\"" MV_ENTRY_EXEC)
 mv_desktop_string("${mv_program}" MV_ENTRY_TRYEXEC)
 mv_desktop_string("${mv_icon}" MV_ENTRY_ICON)
 
-# The filled template waits in a folder of this install's own, as two installs into different
-# prefixes may run at the same time.
-string(MD5 install_id "$ENV{DESTDIR}${prefix}")
-set(filled_dir "${mv_work_dir}/desktop-entry-${install_id}")
-configure_file("${mv_template}" "${filled_dir}/${mv_entry}" @ONLY)
-file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications" TYPE FILE
-  FILES "${filled_dir}/${mv_entry}")
-file(REMOVE_RECURSE "${filled_dir}")
+# Filled straight into its place, so that installs into different prefixes may run side by side.
+set(installed "${prefix}/share/applications/${mv_entry}")
+message(STATUS "Installing: $ENV{DESTDIR}${installed}")
+configure_file("${mv_template}" "$ENV{DESTDIR}${installed}" @ONLY)
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${installed}")
