@@ -53,18 +53,22 @@ plain=$work/plain
 install_into "$plain"
 printf '[Paths]\nPrefix=/\nPlugins=%s\nTranslations=%s\n' "$qt_plugins" "$work/no-translations" \
   >"$plain/qt.conf"
-QT_QPA_PLATFORM=offscreen XDG_CONFIG_DIRS=$work/xdg XDG_RUNTIME_DIR=$work \
+# Its autostart folder, font cache and the like go into the scratch folder.
+HOME=$work/home XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config \
+  XDG_CONFIG_DIRS=$work/xdg XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=offscreen \
   strace -f -e trace=openat -o "$work/trace" "$plain/MVsetup" >/dev/null 2>&1 &
 tracer=$!
-opened() {
+opened_czech() {
   grep -qE "^[0-9]+ +openat\(AT_FDCWD, \"$plain/translations/qtbase_cs\.qm\", [^)]*\) = [0-9]+$" \
-    "$work/trace" 2>/dev/null || ! kill -0 "$tracer" 2>/dev/null
+    "$work/trace" 2>/dev/null
 }
-wait_for 120 opened || true
+opened_or_ended() { opened_czech || ! kill -0 "$tracer" 2>/dev/null; }
+wait_for 120 opened_or_ended || true
+# The first line comes from the program's main thread, whose id is the program's.
 program=$(sed -nE '1s/^([0-9]+) .*/\1/p' "$work/trace")
-[ -n "$program" ] && kill "$program" 2>/dev/null || true
+if [ -n "$program" ]; then kill "$program" 2>/dev/null || true; fi
 wait "$tracer" || true
-grep -q "\"$plain/translations/qtbase_cs.qm\".* = [0-9]" "$work/trace" ||
+opened_czech ||
   fail "the program did not open $plain/translations/qtbase_cs.qm: $(grep qtbase_cs "$work/trace")"
 
 # Started through GLib's reading of the entry, Exec runs the installed program: a stand-in there
@@ -73,7 +77,8 @@ cat >"$dir/MVsetup" <<EOS
 #!/bin/sh
 printf '%s\n' "\$0" "\$#" >"$work/launched"
 EOS
-env -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS gio launch "$entry" || fail "gio launch $entry"
+env -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS HOME="$work/home" XDG_DATA_HOME="$work/data" \
+  gio launch "$entry" || fail "gio launch $entry"
 wait_for 120 test -s "$work/launched" || fail "gio launch $entry started nothing"
 printf '%s\n0\n' "$dir/MVsetup" >"$work/expected-launch"
 same_file "$work/expected-launch" "$work/launched" "the program Exec starts, with no arguments"
