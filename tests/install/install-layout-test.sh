@@ -56,7 +56,7 @@ printf '[Paths]\nPrefix=/\nPlugins=%s\nTranslations=%s\n' "$qt_plugins" "$work/n
 # Its autostart folder, font cache and the like go into the scratch folder.
 HOME=$work/home XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config \
   XDG_CONFIG_DIRS=$work/xdg XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=offscreen \
-  strace -f -e trace=openat -o "$work/trace" "$plain/MVsetup" >/dev/null 2>&1 &
+  strace -f -e trace=openat -o "$work/trace" "$plain/MVsetup" >"$work/output" 2>&1 &
 tracer=$!
 opened_czech() {
   grep -qE "^[0-9]+ +openat\(AT_FDCWD, \"$plain/translations/qtbase_cs\.qm\", [^)]*\) = [0-9]+$" \
@@ -68,8 +68,8 @@ wait_for 120 opened_or_ended || true
 program=$(sed -nE '1s/^([0-9]+) .*/\1/p' "$work/trace")
 if [ -n "$program" ]; then kill "$program" 2>/dev/null || true; fi
 wait "$tracer" || true
-opened_czech ||
-  fail "the program did not open $plain/translations/qtbase_cs.qm: $(grep qtbase_cs "$work/trace")"
+opened_czech || fail "the program did not open $plain/translations/qtbase_cs.qm:" \
+  "$(grep qtbase_cs "$work/trace")" "$(cat "$work/output")"
 
 # Started through GLib's reading of the entry, Exec runs the installed program: a stand-in there
 # writes down how it was called.
