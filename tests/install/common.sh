@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the install tests: a scratch folder that goes at the end, and the failure report.
 set -euo pipefail
 work=$(mktemp -d)
