@@ -21,6 +21,17 @@ const QString kHeight = QStringLiteral("v");
 
 QString Key(int position) { return QString::number(position); }
 
+// The position that an index key names, as Key() spells it: decimal digits without a leading zero.
+std::optional<int> PositionOfKey(QStringView key) {
+  if (key.isEmpty() || key.size() > 9 || key[0] == u'0') return std::nullopt;
+  int position = 0;
+  for (QChar c : key) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    position = position * 10 + (c.unicode() - u'0');
+  }
+  return position;
+}
+
 void ReadRectangle(const TIniFile& list, ActiveField& f) {
   f.x = list.ReadInteger(f.name, kX, 0);
   f.y = list.ReadInteger(f.name, kY, 0);
@@ -99,9 +110,17 @@ QString FieldNameAt(const TIniFile& list, int position) {
 
 QStringList FieldNames(const TIniFile& list) {
   TIniFile::Batch snapshot(list);
-  QStringList names;
   const int n = FieldCount(list);
-  for (int i = 1; i <= n; ++i) names << FieldNameAt(list, i);
+  // One walk over the index instead of a look-up per position; as a look-up would, the first
+  // entry of a position counts.
+  QStringList names(n);
+  std::vector<bool> seen(std::size_t(n), false);
+  list.ForEachKey(kIndex, [&](QStringView key, std::optional<QStringView> value) {
+    const std::optional<int> position = PositionOfKey(key);
+    if (!position || *position > n || seen[std::size_t(*position - 1)]) return;
+    seen[std::size_t(*position - 1)] = true;
+    if (value) names[*position - 1] = value->toString();
+  });
   snapshot.Commit();
   return names;
 }
@@ -198,10 +217,10 @@ void UpdateFieldAt(TIniFile& list, int position, const QString& openedName,
 void DeleteFieldAt(TIniFile& list, int position, const QString& shownName) {
   TIniFile::Batch batch(list);
   RequireShownName(list, position, shownName);
-  const int n = FieldCount(list);  // at least the position shown
+  const QStringList names = FieldNames(list);  // at least up to the position shown
+  const int n = int(names.size());
   list.WriteInteger(kIndex, kCount, n - 1);
-  for (int j = position; j < n; ++j)
-    list.WriteString(kIndex, Key(j), list.ReadString(kIndex, Key(j + 1), QString()));
+  for (int j = position; j < n; ++j) list.WriteString(kIndex, Key(j), names[j]);
   list.DeleteKey(kIndex, Key(n));
   BackTheCount(list, n - 1);
   if (!NamesTheIndex(shownName)) list.EraseSection(shownName);

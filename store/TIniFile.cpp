@@ -348,7 +348,12 @@ struct TIniFile::Document {
   qsizetype lastFound = -1;
 
   void Parse(const QByteArray& file);
-  QByteArray Serialize() const;
+  QByteArray Serialize() const;  // a file in UTF-8 or UTF-16
+  // What a Windows-1250 file holds, decoded: every line with its line end.
+  QString Joined() const;
+  // Makes this copy that of the file just written from Joined(): the same lines, sections and
+  // look-up tables, now all lying in `joined`, as a parse of the written file would give them.
+  void Adopt(QString joined);
   bool HoldsBytes(QByteArrayView file) const {
     if (encoding == Encoding::Windows1250) return Windows1250Matches(file, text);
     return file == bytes;
@@ -422,7 +427,9 @@ struct TIniFile::Document {
     if (s < 0) return std::nullopt;
     const std::optional<qsizetype> line = FindKey(s, key);
     if (!line) return std::nullopt;
-    const ParsedLine p = ParseLine(TextOf(sections[std::size_t(s)].first + *line));
+    return ValueOf(ParseLine(TextOf(sections[std::size_t(s)].first + *line)));
+  }
+  static std::optional<QStringView> ValueOf(const ParsedLine& p) {
     if (!p.hasValue) return std::nullopt;
     return p.value.first(std::min(p.value.size(), qsizetype(kLongestProfileText)));
   }
@@ -577,21 +584,33 @@ void TIniFile::Document::Parse(const QByteArray& file) {
   IndexSections();
 }
 
-QByteArray TIniFile::Document::Serialize() const {
-  if (encoding == Encoding::Windows1250) {
-    // Every line was decoded from the code page or checked to be held by it.
-    qsizetype size = 0;
-    for (const Line& line : lines) size += line.size + 2;
-    QString all(size, Qt::Uninitialized);
-    QChar* out = all.data();
-    for (const Line& line : lines) {
-      const QStringView t = TextOf(line);
-      out = std::copy(t.begin(), t.end(), out);
-      *out++ = u'\r';
-      *out++ = u'\n';
-    }
-    return EncodeWindows1250(all).value_or(QByteArray());
+QString TIniFile::Document::Joined() const {
+  qsizetype size = 0;
+  for (const Line& line : lines) size += line.size + 2;
+  QString all(size, Qt::Uninitialized);
+  QChar* out = all.data();
+  for (const Line& line : lines) {
+    const QStringView t = TextOf(line);
+    out = std::copy(t.begin(), t.end(), out);
+    *out++ = u'\r';
+    *out++ = u'\n';
   }
+  return all;
+}
+
+void TIniFile::Document::Adopt(QString joined) {
+  // No line holds a line break (a write that would put one in is refused), so the written file
+  // parses into exactly these lines.
+  qsizetype start = 0;
+  for (Line& line : lines) {
+    line.start = start;
+    start += line.size + 2;
+  }
+  text = std::move(joined);
+  added.clear();
+}
+
+QByteArray TIniFile::Document::Serialize() const {
   const QByteArray lineEnd = Encode(encoding, u"\r\n");
   QByteArray out = ByteOrderMark(encoding);
   out.reserve(bytes.size() + added.size() * unit);
@@ -673,6 +692,17 @@ qsizetype TIniFile::LineCount(const QString& section) const {
 }
 
 void TIniFile::Forget() const noexcept { m_doc.reset(); }
+
+void TIniFile::ForEachKey(const QString& section, const KeyVisitor& visit) const {
+  Document& doc = Current();
+  const qsizetype s = doc.FindSection(section);
+  if (s < 0) return;
+  const Document::Section& sec = doc.sections[std::size_t(s)];
+  for (qsizetype i = 1; i < sec.count; ++i) {
+    const ParsedLine p = ParseLine(doc.TextOf(sec.first + i));
+    if (p.kind == ParsedLine::Key) visit(p.name, Document::ValueOf(p));
+  }
+}
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
   const std::optional<QStringView> value = Current().Value(section, key);
@@ -789,10 +819,18 @@ void TIniFile::Changed() {
 void TIniFile::WriteOut() const {
   Document& doc = *m_doc;
   Replacement done;
+  const bool windows1250 = doc.encoding == Encoding::Windows1250;
+  QString joined;
   QByteArray bytes;
   if (!doc.unreadable) {
-    bytes = doc.Serialize();
-    done = ReplaceFile(m_fileName, bytes, [&] { return StillAsRead(doc); });
+    // Every line was decoded from the code page or checked to be held by it; should one not be,
+    // the file is not written rather than written empty.
+    std::optional<QByteArray> encoded =
+        windows1250 ? EncodeWindows1250(joined = doc.Joined()) : doc.Serialize();
+    if (encoded) {
+      bytes = std::move(*encoded);
+      done = ReplaceFile(m_fileName, bytes, [&] { return StillAsRead(doc); });
+    }
   }
   if (done.outcome != Replacement::Replaced) {
     Forget();  // the parsed copy holds what did not reach the file
@@ -803,10 +841,15 @@ void TIniFile::WriteOut() const {
   if (!std::exchange(m_leftoversRemoved, true)) RemoveLeftovers(m_fileName);
   // The parsed copy becomes that of what was just written; until its time stamp can tell a later
   // change, the file is compared with it.
-  doc.Parse(bytes);
+  if (windows1250) {
+    doc.Adopt(std::move(joined));
+  } else {
+    doc.Parse(bytes);
+  }
   doc.stamp = done.stamp;
   doc.trusted = false;
 }
+
 TIniFile::Batch::Batch(const TIniFile& ini) : m_ini(ini) {
   if (m_ini.m_batchDepth == 0) {
     m_ini.Current();

@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 // The write error: "Unable to write to <file name>".
@@ -32,6 +34,12 @@ class TIniFile {
   QString ReadString(const QString& section, const QString& key, const QString& def) const;
   int ReadInteger(const QString& section, const QString& key, int def) const;
   bool ReadBool(const QString& section, const QString& key, bool def) const;
+  // Every key line of the first section of the name, in the file's order: the key's name trimmed
+  // of blanks, and its value as ReadString gives it, nothing for a line without "=". A key that
+  // stands twice is visited twice; reads by name give the first. For a run of reads over a whole
+  // section, with no look-up per key. The views last until the visitor returns.
+  using KeyVisitor = std::function<void(QStringView key, std::optional<QStringView> value)>;
+  void ForEachKey(const QString& section, const KeyVisitor& visit) const;
   // How many lines the first section of the name holds below its header, blank lines and
   // comments included; 0 when there is none.
   qsizetype LineCount(const QString& section) const;

@@ -132,6 +132,33 @@ TEST_F(FieldListTest, AUtf16FileWithAnOddByteTakesAFieldThatReadsBack) {
 }
 
 // Without a count the list shows no field, so there is none at position 1 to delete.
+// The names come from one walk over the index; they must be what a read of each position gives.
+TEST_F(FieldListTest, TheListedNamesAreWhatEachPositionReads) {
+  const struct {
+    const char* why;
+    std::initializer_list<const char*> index;
+    QStringList names;
+  } cases[] = {
+      {"plain", {"pocet=2", "1=a", "2=b"}, {"a", "b"}},
+      {"blanks around the key", {"pocet=2", " 1 =a", "2\t= b"}, {"a", "b"}},
+      {"the first of two entries", {"pocet=1", "1=a", "1=b"}, {"a"}},
+      {"an entry without a value hides a later one", {"pocet=1", "1", "1=b"}, {""}},
+      {"keys that only look like positions", {"pocet=2", "01=x", "+1=y", "1.0=z", "2=b"}, {"", "b"}},
+      {"quoted", {"pocet=1", "1=\"a b\""}, {"a b"}},
+      {"entries past the count", {"pocet=1", "1=a", "2=b"}, {"a"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> lines{"[pole]"};
+    lines.insert(lines.end(), c.index.begin(), c.index.end());
+    QByteArray bytes;
+    for (const char* line : lines) bytes += QByteArray(line) + "\r\n";
+    PutFile(path, bytes);
+    const QStringList names = Names();
+    EXPECT_EQ(names, c.names) << c.why;
+    for (int i = 1; i <= names.size(); ++i) EXPECT_EQ(FieldNameAt(list, i), names[i - 1]) << c.why;
+  }
+}
+
 // The overlay keeps the rectangles between pointer moves; whoever changes the file, the next move
 // sees the change.
 TEST_F(FieldListTest, KeptRectanglesFollowEveryChangeOfTheFile) {
