@@ -144,7 +144,7 @@ TEST_F(Editor, RefusalKeepsTheEditorOpenWithItsEntriesAndWritesNothing) {
       {"empty program", false, "", "", FieldMessages::kNoSuchFile},
       {"a folder is no program", false, m_dir.path(), "Nový", FieldMessages::kNoSuchFile},
       {"program the file would read back trimmed", false, "%1 ", "Nový",
-       FieldMessages::kProgramNotStorable},
+       FieldMessages::kProgramBlankAtEnd},
       {"ampersand", false, "%1", "A&B", FieldMessages::kForbiddenCharacter},
       {"quoted name", true, "%1", "'Roh'", FieldMessages::kForbiddenCharacter},
       {"no name", true, "%1", "", FieldMessages::kNoName},
