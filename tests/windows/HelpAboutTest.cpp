@@ -33,6 +33,7 @@
 #include "windows/Unit5.h"
 #include "windows/Unit6.h"
 #include "windows/vcl/Application.h"
+#include "windows/vcl/HotKey.h"
 #include "windows/vcl/Spin.h"
 
 namespace {
@@ -45,9 +46,9 @@ QString Shown(QString caption) {
 }
 
 // Every text that a window shows as a caption: window titles, buttons, check boxes, labels,
-// group boxes, menus and menu items.
+// group boxes, menus and menu items; and what a hot-key field without a key shows.
 QSet<QString> Captions(const std::vector<QWidget*>& windows) {
-  QSet<QString> captions;
+  QSet<QString> captions{HotKeyText(0)};
   for (QWidget* window : windows) {
     captions << window->windowTitle();
     for (auto* w : window->findChildren<QAbstractButton*>()) captions << Shown(w->text());
