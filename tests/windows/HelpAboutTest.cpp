@@ -276,6 +276,13 @@ TEST_F(HelpAboutTest, HelpTextLayout) {
   }
 }
 
+// Clicking is "klepnout" wherever the help speaks of it, as in Czech Windows, never "kliknout".
+TEST_F(HelpAboutTest, HelpTextClicksWithOneVerb) {
+  const QString text = Help().Memo1->toPlainText();
+  EXPECT_TRUE(text.contains(QStringLiteral("klepn")));
+  EXPECT_FALSE(text.contains(QStringLiteral("klik"), Qt::CaseInsensitive));
+}
+
 TEST_F(HelpAboutTest, HelpWindowLayoutFollowsItsSize) {
   const HelpLayout grown{{0, 0, 446, 349},
                          {8, 353, 206, 13},
