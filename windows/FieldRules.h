@@ -35,6 +35,7 @@ bool ProgramExists(const QString& program);
 // first one), blanks at either end (the reader trims them), an enclosing pair of quotes (the reader
 // strips them), more than the reader gives back.
 std::optional<QString> ProgramStorageRefusal(const QString& program);
+// Whether ProgramStorageRefusal finds nothing to refuse.
 bool ProgramStoresAsTyped(const QString& program);
 
 // True for a name with "&", or one the file cannot carry as a field's name: a character that
