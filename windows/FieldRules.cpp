@@ -20,7 +20,30 @@ bool EnclosedInQuotes(const QString& text) {
          text.back() == text.front();
 }
 
+// A line end or NUL would cut the file's line short.
+bool FileCanHold(char32_t character) {
+  if (character == U'\r' || character == U'\n' || character == 0) return false;
+  return Windows1250CanHold(QString::fromUcs4(&character, 1));
+}
+
+// The character as the user can find it: itself in quotes, or its code when it shows nothing.
+QString CharacterName(char32_t character) {
+  if (QChar::isPrint(character) && !QChar::isSpace(character))
+    return QStringLiteral("„") + QString::fromUcs4(&character, 1) + QStringLiteral("“");
+  return QStringLiteral("U+%1").arg(uint(character), 4, 16, QLatin1Char('0')).toUpper();
+}
+
 }  // namespace
+
+QString FieldMessages::ProgramCharacterNotStorable(char32_t character) {
+  return QStringLiteral("Text programu obsahuje znak ") + CharacterName(character) +
+         QStringLiteral(", který nelze uložit do souboru");
+}
+
+QString FieldMessages::ProgramTooLong() {
+  return QStringLiteral("Text programu je příliš dlouhý, smí mít nejvýše %1 znaků")
+      .arg(kLongestProfileText);
+}
 
 bool IsNewFieldCaption(const QString& caption) { return caption == kNewFieldCaption; }
 
@@ -32,15 +55,18 @@ bool ProgramExists(const QString& program) {
   return false;
 }
 
-bool ProgramStoresAsTyped(const QString& program) {
-  if (program.size() > kLongestProfileText || !Windows1250CanHold(program)) return false;
-  if (program.contains(u'\r') || program.contains(u'\n') || program.contains(QChar(0)))
-    return false;
+std::optional<QString> ProgramStorageRefusal(const QString& program) {
+  for (char32_t character : program.toUcs4())
+    if (!FileCanHold(character)) return FieldMessages::ProgramCharacterNotStorable(character);
   if (!program.isEmpty() &&
       (IsTrimmedByReader(program.front()) || IsTrimmedByReader(program.back())))
-    return false;
-  return !EnclosedInQuotes(program);
+    return FieldMessages::kProgramBlankAtEnd;
+  if (EnclosedInQuotes(program)) return FieldMessages::kProgramInQuotes;
+  if (program.size() > kLongestProfileText) return FieldMessages::ProgramTooLong();
+  return std::nullopt;
 }
+
+bool ProgramStoresAsTyped(const QString& program) { return !ProgramStorageRefusal(program); }
 
 bool NameHasForbiddenCharacter(const QString& name) {
   if (name.contains(u'&') || !Windows1250CanHold(name)) return true;
@@ -52,7 +78,7 @@ bool NameHasForbiddenCharacter(const QString& name) {
 std::optional<QString> FirstRefusal(const TIniFile& list, const QString& program,
                                     const QString& name, std::optional<int> ownPosition) {
   if (!ProgramExists(program)) return FieldMessages::kNoSuchFile;
-  if (!ProgramStoresAsTyped(program)) return FieldMessages::kProgramNotStorable;
+  if (const std::optional<QString> refusal = ProgramStorageRefusal(program)) return refusal;
   if (NameHasForbiddenCharacter(name)) return FieldMessages::kForbiddenCharacter;
   if (name.isEmpty()) return FieldMessages::kNoName;
   if (IsNameTaken(list, name, ownPosition)) return FieldMessages::kNameTaken;

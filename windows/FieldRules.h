@@ -10,8 +10,13 @@ class TIniFile;
 
 namespace FieldMessages {
 inline const QString kNoSuchFile = QStringLiteral("Zadaný soubor neexistuje");
-inline const QString kProgramNotStorable =
-    QStringLiteral("Text programu nelze do souboru uložit přesně tak, jak je zadán");
+// Why the file would not give the program text back as typed, one message for each cause.
+QString ProgramCharacterNotStorable(char32_t character);
+inline const QString kProgramBlankAtEnd =
+    QStringLiteral("Text programu nesmí začínat ani končit mezerou ani jiným prázdným znakem");
+inline const QString kProgramInQuotes =
+    QStringLiteral("Text programu nesmí být celý v uvozovkách ani v apostrofech");
+QString ProgramTooLong();
 inline const QString kForbiddenCharacter = QStringLiteral("V názvu byl nalezen nepovolený znak");
 inline const QString kNoName = QStringLiteral("Nezadali jste název");
 inline const QString kNameTaken = QStringLiteral("Zadaný název již existuje");
@@ -25,9 +30,12 @@ bool IsNewFieldCaption(const QString& caption);
 // relative path counts from the current folder. Whatever follows that space is the arguments.
 bool ProgramExists(const QString& program);
 
-// False when the file would give back other text than this as the program: a character that
-// Windows-1250 cannot hold or that ends a line, blanks at either end (the reader trims them), an
-// enclosing pair of quotes (the reader strips them), or more than the reader gives back.
+// Why the file would give back other text than this as the program, or nothing when it gives back
+// this one: in this order, a character that Windows-1250 cannot hold or that ends a line (the
+// first one), blanks at either end (the reader trims them), an enclosing pair of quotes (the reader
+// strips them), more than the reader gives back.
+std::optional<QString> ProgramStorageRefusal(const QString& program);
+// Whether ProgramStorageRefusal finds nothing to refuse.
 bool ProgramStoresAsTyped(const QString& program);
 
 // True for a name with "&", or one the file cannot carry as a field's name: a character that

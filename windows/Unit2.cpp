@@ -19,9 +19,10 @@
 
 namespace {
 
-// The open-file dialog offers the executables first and every file second.
+// The open-file dialog offers the executables first and every file second. A program on Linux
+// has no such suffix and shows under every file only.
 const QString kProgramFilter =
-    QStringLiteral("Spustitelné (*.exe *.com *.bat);;Všechny soubory (*)");
+    QStringLiteral("Spustitelné (*.exe;*.com;*.bat)|*.exe;*.com;*.bat|Všechny soubory (*.*)|*.*");
 
 // The preset buttons keep Esc to themselves: the editor closes on Esc only from its other
 // controls.
@@ -208,7 +209,7 @@ void TForm2::FormKeyPress(QChar key) { CloseOnEscape(key); }
 
 void TForm2::Button1Click() {
   DialogService::OpenFileRequest request;
-  request.filter = kProgramFilter;
+  request.UseVclFilter(kProgramFilter);
   request.fileName = Edit1->text();
   if (const std::optional<QString> chosen = Dialogs().OpenFile(request))
     Edit1->SetText(QDir::toNativeSeparators(*chosen));

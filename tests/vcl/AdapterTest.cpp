@@ -1,20 +1,33 @@
 // The window adapter: windows' show, hide and close, the application object, the handler of
-// uncaught errors behind every entry from Qt, the check box, the screen's pointer and Qt's Czech.
+// uncaught errors behind every entry from Qt, the check box, the screen's pointer, Qt's Czech and
+// the file dialog.
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "tests/support/ScriptedDialogs.h"
 #include "windows/vcl/Application.h"
@@ -390,6 +403,156 @@ TEST_F(Adapter, QtsOwnButtonsSpeakCzech) {
   QMessageBox box(QMessageBox::Question, "MV", "?", QMessageBox::Yes | QMessageBox::No);
   EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove('&'), "Ano");
   EXPECT_EQ(box.button(QMessageBox::No)->text().remove('&'), "Ne");
+}
+
+TEST(CzechLocale, HoldsWhileTheApplicationLivesAndIsGivenBackAfterwards) {
+  const QLocale before = QLocale();
+  const QLocale english(QLocale::English, QLocale::UnitedStates);
+  QLocale::setDefault(english);
+  {
+    TApplication application{"/opt/mivok/MVsetup", {}};
+    EXPECT_EQ(QLocale().name(), "cs_CZ");
+    // Decimal comma and a non-breaking space between thousands.
+    EXPECT_EQ(QLocale().toString(12345.5, 'f', 1), QString::fromUtf8("12\u00A0345,5"));
+    EXPECT_EQ(QLocale().formattedDataSize(5000), "4,88 KiB");
+  }
+  EXPECT_EQ(QLocale(), english);
+  QLocale::setDefault(before);
+}
+
+// The words Qt's file list asks for under a context its Czech translation lacks; everything else
+// still comes from that translation.
+TEST_F(Adapter, QtsFileTypesSpeakCzech) {
+  const struct {
+    const char* english;
+    const char* czech;
+  } words[] = {
+      {"Folder", "Složka"},
+      {"Drive", "Disková jednotka"},
+      {"Shortcut", "Odkaz"},
+      {"Unknown", "Neznámý"},
+  };
+  for (const auto& word : words)
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", word.english).toStdString(),
+              word.czech);
+  EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Anything else").toStdString(),
+            "Anything else");
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:").toStdString(), "Hledat v:");
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+  ASSERT_TRUE(QFile::link(dir.filePath("gone"), dir.filePath("link")));
+  QFileIconProvider icons;
+  EXPECT_EQ(icons.type(QFileInfo(dir.filePath("sub"))).toStdString(), "Složka");
+  EXPECT_EQ(icons.type(QFileInfo(dir.filePath("link"))).toStdString(), "Odkaz");
+  EXPECT_EQ(icons.type(QFileInfo("/")).toStdString(), "Disková jednotka");
+}
+
+TEST(QtFilterFromVcl, GivesQtPatternsAfterEachDescriptionAsWritten) {
+  const struct {
+    const char* why;
+    QString vcl;
+    QString qt;
+  } cases[] = {
+      {"the editor's programs and every file",
+       "Spustitelné (*.exe;*.com;*.bat)|*.exe;*.com;*.bat|Všechny soubory (*.*)|*.*",
+       "Spustitelné (*.exe;*.com;*.bat) (*.exe *.com *.bat);;Všechny soubory (*.*) (*)"},
+      {"one entry", "Spustitelné soubory (*.exe)|*.exe", "Spustitelné soubory (*.exe) (*.exe)"},
+      {"blanks and empty patterns dropped", "Texty|*.txt; ;*.log;", "Texty (*.txt *.log)"},
+      {"a description without patterns is left out", "A|*.a|B", "A (*.a)"},
+      {"nothing", "", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(QtFilterFromVcl(c.vcl).toStdString(), c.qt.toStdString()) << c.why;
+}
+
+// Qt's own file dialog as the service builds it, shown without its modal loop over a folder of
+// programs: the entries read as given, each filters by its patterns, and the list's sizes, dates
+// and types are Czech whatever the system's locale.
+class FileDialog : public Adapter {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dir.isValid());
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("sub"));
+    for (const char* name : {"a.exe", "B.COM", "c.bat", "notes.txt", "noext"}) {
+      QFile file(m_dir.filePath(name));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      ASSERT_EQ(file.write(QByteArray(5000, 'x')), 5000);
+    }
+    DialogService::OpenFileRequest request;
+    request.UseVclFilter(
+        "Spustitelné (*.exe;*.com;*.bat)|*.exe;*.com;*.bat|Všechny soubory (*.*)|*.*");
+    request.fileName = m_dir.filePath("a.exe");
+    m_dialog = MakeOpenFileDialog(request, nullptr);
+    m_dialog->setViewMode(QFileDialog::Detail);
+    m_dialog->show();
+    m_view = m_dialog->findChild<QTreeView*>("treeView");
+    ASSERT_NE(m_view, nullptr);
+  }
+
+  // The rows the list shows, each as its cells joined by " | ", once the folder has been read.
+  std::vector<std::string> Rows(int expectedCount) {
+    QAbstractItemModel& model = *m_view->model();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return model.rowCount(m_view->rootIndex()) == expectedCount; }, 10000))
+        << "the list never showed " << expectedCount << " rows";
+    std::vector<std::string> rows;
+    for (int r = 0; r < model.rowCount(m_view->rootIndex()); ++r) {
+      QStringList cells;
+      for (int c = 0; c < model.columnCount(m_view->rootIndex()); ++c)
+        cells << model.index(r, c, m_view->rootIndex()).data().toString();
+      rows.push_back(cells.join(" | ").toStdString());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
+
+  std::vector<std::string> Names(int expectedCount) {
+    std::vector<std::string> names;
+    for (const std::string& row : Rows(expectedCount))
+      names.push_back(row.substr(0, row.find(" | ")));
+    return names;
+  }
+
+  QTemporaryDir m_dir;
+  std::unique_ptr<QFileDialog> m_dialog;
+  QTreeView* m_view = nullptr;
+};
+
+TEST_F(FileDialog, EntriesReadAsGivenAndFilterByTheirPatterns) {
+  const auto* types = m_dialog->findChild<QComboBox*>("fileTypeCombo");
+  ASSERT_NE(types, nullptr);
+  ASSERT_EQ(types->count(), 2);
+  EXPECT_EQ(types->itemText(0).toStdString(), "Spustitelné (*.exe;*.com;*.bat)");
+  EXPECT_EQ(types->itemText(1).toStdString(), "Všechny soubory (*.*)");
+  // Folders stay, to be opened; the suffixes match in any letter case.
+  EXPECT_EQ(Names(4), (std::vector<std::string>{"B.COM", "a.exe", "c.bat", "sub"}));
+  m_dialog->selectNameFilter(m_dialog->nameFilters().at(1));
+  // Every file, also one without a dot in its name, as "*.*" means on Windows.
+  EXPECT_EQ(Names(6),
+            (std::vector<std::string>{"B.COM", "a.exe", "c.bat", "noext", "notes.txt", "sub"}));
+}
+
+TEST_F(FileDialog, ListShowsSizesDatesAndTypesInCzech) {
+  const QLocale czech(QLocale::Czech, QLocale::Czechia);
+  // What the list shows for an entry: its name, the size and type given, and its date as Czech
+  // writes it.
+  const auto row = [&](const QString& name, const QString& size, const QString& type) {
+    const QString date =
+        czech.toString(QFileInfo(m_dir.filePath(name)).lastModified(), QLocale::ShortFormat);
+    return QStringList{name, size, type, date}.join(" | ").toStdString();
+  };
+  // A file's type is its kind as the system's file types describe it.
+  const auto typeOf = [&](const QString& name) {
+    return QFileIconProvider().type(QFileInfo(m_dir.filePath(name)));
+  };
+  EXPECT_EQ(Rows(4), (std::vector<std::string>{
+                         row("B.COM", "4,88 KiB", typeOf("B.COM")),
+                         row("a.exe", "4,88 KiB", typeOf("a.exe")),
+                         row("c.bat", "4,88 KiB", typeOf("c.bat")),
+                         row("sub", "", "Složka"),  // a folder has no size
+                     }));
 }
 
 // The real boxes, built as the service builds them and shown without their modal loop: each is

@@ -69,30 +69,51 @@ TEST_F(ProgramFolder, ProgramTest) {
   }
 }
 
-TEST(ProgramStoresAsTyped, KeepsWhatTheFileReadsBackUnchanged) {
+TEST(ProgramStorageRefusal, SaysWhyTheFileWouldNotGiveTheTextBack) {
+  using namespace FieldMessages;
+  const QString stores;  // the file gives the text back as typed
   const struct {
     const char* why;
     QString text;
-    bool stores;
+    QString refusal;
   } cases[] = {
-      {"plain path and arguments", "C:\\WINDOWS\\NOTEPAD.EXE a.txt", true},
-      {"Czech letters", "C:\\Poznámky\\čtečka.exe", true},
-      {"euro sign, held by Windows-1250", "C:\\€.exe", true},
-      {"tab inside", "prog.exe a\tb", true},
-      {"quote at one end only", "prog.exe \"a b\"", true},
-      {"letters outside Windows-1250", "C:\\日本.exe", false},
-      {"line feed", "prog.exe\na", false},
-      {"carriage return", "prog.exe\ra", false},
-      {"NUL", QString("prog.exe a") + QChar(0), false},
-      {"leading space", " prog.exe", false},
-      {"trailing space", "prog.exe ", false},
-      {"trailing tab", "prog.exe\t", false},
-      {"enclosed in double quotes", "\"prog.exe\"", false},
-      {"enclosed in single quotes", "'prog.exe a'", false},
-      {"as long as the reader gives back", QString(kLongestProfileText, u'a'), true},
-      {"one character longer", QString(kLongestProfileText + 1, u'a'), false},
+      {"plain path and arguments", "C:\\WINDOWS\\NOTEPAD.EXE a.txt", stores},
+      {"Czech letters", "C:\\Poznámky\\čtečka.exe", stores},
+      {"euro sign, held by Windows-1250", "C:\\€.exe", stores},
+      {"tab inside", "prog.exe a\tb", stores},
+      {"quote at one end only", "prog.exe \"a b\"", stores},
+      {"mismatched quotes around", "'prog.exe\"", stores},
+      {"letters outside Windows-1250, the first one named", "C:\\日本.exe",
+       "Text programu obsahuje znak „日“, který nelze uložit do souboru"},
+      {"a character beyond 16 bits named whole", QString::fromUtf8("a\xF0\x9F\x98\x80.exe"),
+       "Text programu obsahuje znak „\xF0\x9F\x98\x80“, který nelze uložit do souboru"},
+      {"line feed named by its code", "prog.exe\na",
+       "Text programu obsahuje znak U+000A, který nelze uložit do souboru"},
+      {"carriage return", "prog.exe\ra",
+       "Text programu obsahuje znak U+000D, který nelze uložit do souboru"},
+      {"NUL", QString("prog.exe a") + QChar(0),
+       "Text programu obsahuje znak U+0000, který nelze uložit do souboru"},
+      {"invisible character outside Windows-1250", QString("prog.exe") + QChar(0x200B),
+       "Text programu obsahuje znak U+200B, který nelze uložit do souboru"},
+      {"a character the file cannot hold before blanks at the end", "日 ",
+       "Text programu obsahuje znak „日“, který nelze uložit do souboru"},
+      {"leading space", " prog.exe", kProgramBlankAtEnd},
+      {"trailing space", "prog.exe ", kProgramBlankAtEnd},
+      {"trailing tab", "prog.exe\t", kProgramBlankAtEnd},
+      {"blanks before quotes", " \"prog.exe\"", kProgramBlankAtEnd},
+      {"enclosed in double quotes", "\"prog.exe\"", kProgramInQuotes},
+      {"enclosed in single quotes", "'prog.exe a'", kProgramInQuotes},
+      {"as long as the reader gives back", QString(kLongestProfileText, u'a'), stores},
+      {"one character longer", QString(kLongestProfileText + 1, u'a'),
+       "Text programu je příliš dlouhý, smí mít nejvýše 2047 znaků"},
+      {"too long and in quotes: the quotes first", '"' + QString(kLongestProfileText, u'a') + '"',
+       kProgramInQuotes},
   };
-  for (const auto& c : cases) EXPECT_EQ(ProgramStoresAsTyped(c.text), c.stores) << c.why;
+  for (const auto& c : cases) {
+    EXPECT_EQ(ProgramStorageRefusal(c.text).value_or(stores).toStdString(), c.refusal.toStdString())
+        << c.why;
+    EXPECT_EQ(ProgramStoresAsTyped(c.text), c.refusal.isEmpty()) << c.why;
+  }
 }
 
 TEST(NameHasForbiddenCharacter, RefusesWhatTheFileCannotCarryAsAName) {
@@ -143,7 +164,7 @@ TEST_F(ProgramFolder, ChecksOfOkInTheirOrder) {
        "a&b",
        {},
        {},
-       FieldMessages::kProgramNotStorable},
+       FieldMessages::kProgramBlankAtEnd},
       {"ampersand once the program passes",
        "prog.exe",
        "a&b",

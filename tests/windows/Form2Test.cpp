@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include "app/Unit1.h"
 #include "store/FieldList.h"
@@ -20,6 +23,7 @@
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
 #include "windows/vcl/Application.h"
+#include "windows/vcl/Dialogs.h"
 
 namespace {
 
@@ -144,7 +148,7 @@ TEST_F(Editor, RefusalKeepsTheEditorOpenWithItsEntriesAndWritesNothing) {
       {"empty program", false, "", "", FieldMessages::kNoSuchFile},
       {"a folder is no program", false, m_dir.path(), "Nový", FieldMessages::kNoSuchFile},
       {"program the file would read back trimmed", false, "%1 ", "Nový",
-       FieldMessages::kProgramNotStorable},
+       FieldMessages::kProgramBlankAtEnd},
       {"ampersand", false, "%1", "A&B", FieldMessages::kForbiddenCharacter},
       {"quoted name", true, "%1", "'Roh'", FieldMessages::kForbiddenCharacter},
       {"no name", true, "%1", "", FieldMessages::kNoName},
@@ -311,8 +315,17 @@ TEST_F(Editor, BrowseTakesTheChosenFileAndDropsTheArguments) {
   editor->Button1->click();
   EXPECT_EQ(editor->Edit1->text(), QStringLiteral("old.exe -x"));
   EXPECT_EQ(dialogs.lastOpenFile().fileName, QStringLiteral("old.exe -x"));
+  // The entries read as the editor names them, while Qt gets patterns it splits and matches.
   EXPECT_EQ(dialogs.lastOpenFile().filter,
-            QStringLiteral("Spustitelné (*.exe *.com *.bat);;Všechny soubory (*)"));
+            QStringLiteral("Spustitelné (*.exe;*.com;*.bat) (*.exe *.com *.bat);;"
+                           "Všechny soubory (*.*) (*)"));
+  EXPECT_TRUE(dialogs.lastOpenFile().hideFilterPatterns);
+  const std::unique_ptr<QFileDialog> shown = MakeOpenFileDialog(dialogs.lastOpenFile(), nullptr);
+  const auto* types = shown->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  ASSERT_NE(types, nullptr);
+  ASSERT_EQ(types->count(), 2);
+  EXPECT_EQ(types->itemText(0), QStringLiteral("Spustitelné (*.exe;*.com;*.bat)"));
+  EXPECT_EQ(types->itemText(1), QStringLiteral("Všechny soubory (*.*)"));
 
   dialogs.AnswerOpenFile(m_program);
   editor->Button1->click();

@@ -33,6 +33,7 @@
 #include "windows/Unit5.h"
 #include "windows/Unit6.h"
 #include "windows/vcl/Application.h"
+#include "windows/vcl/HotKey.h"
 #include "windows/vcl/Spin.h"
 
 namespace {
@@ -45,9 +46,9 @@ QString Shown(QString caption) {
 }
 
 // Every text that a window shows as a caption: window titles, buttons, check boxes, labels,
-// group boxes, menus and menu items.
+// group boxes, menus and menu items; and what a hot-key field without a key shows.
 QSet<QString> Captions(const std::vector<QWidget*>& windows) {
-  QSet<QString> captions;
+  QSet<QString> captions{HotKeyText(0)};
   for (QWidget* window : windows) {
     captions << window->windowTitle();
     for (auto* w : window->findChildren<QAbstractButton*>()) captions << Shown(w->text());
@@ -273,6 +274,13 @@ TEST_F(HelpAboutTest, HelpTextLayout) {
       column = 0;
     }
   }
+}
+
+// Clicking is "klepnout" wherever the help speaks of it, as in Czech Windows, never "kliknout".
+TEST_F(HelpAboutTest, HelpTextClicksWithOneVerb) {
+  const QString text = Help().Memo1->toPlainText();
+  EXPECT_TRUE(text.contains(QStringLiteral("klepn")));
+  EXPECT_FALSE(text.contains(QStringLiteral("klik"), Qt::CaseInsensitive));
 }
 
 TEST_F(HelpAboutTest, HelpWindowLayoutFollowsItsSize) {

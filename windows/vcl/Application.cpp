@@ -26,6 +26,20 @@ QFont DesignedFont() {
   return font;
 }
 
+// Qt 6 looks up the words of the file list's type column under QAbstractFileIconProvider, and its
+// Czech translation still holds them under QFileDialog only, so a folder's type would read
+// "Folder". Installed after Qt's translation, this one is asked first and answers only these.
+struct FileTypeWord {
+  const char* english;
+  const char* czech;
+};
+constexpr FileTypeWord kFileTypeWords[] = {
+    {"Folder", "Složka"},
+    {"Drive", "Disková jednotka"},  // the root folder
+    {"Shortcut", "Odkaz"},          // a link whose target is gone
+    {"Unknown", "Neznámý"},         // a device or a socket
+};
+
 QString MessageOf(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
@@ -38,20 +52,32 @@ QString MessageOf(std::exception_ptr error) {
 
 }  // namespace
 
+QString MissingQtTexts::translate(const char* context, const char* sourceText, const char*,
+                                  int) const {
+  if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+  for (const FileTypeWord& word : kFileTypeWords)
+    if (qstrcmp(sourceText, word.english) == 0) return QString::fromUtf8(word.czech);
+  return {};
+}
+
 TApplication::TApplication(QString exeName, QStringList arguments)
     : m_exeName(std::move(exeName)),
       m_arguments(std::move(arguments)),
       m_title(QFileInfo(m_exeName).completeBaseName()),
+      m_previousLocale(QLocale()),
       m_previousFont(QApplication::font()) {
   Application = this;
   Screen = &m_screen;
   SetUncaughtErrorHandler([this](std::exception_ptr error) { HandleException(error); });
-  // Yes and No, and the file and colour dialogs, speak Czech like the rest of the program.
+  // Yes and No, and the file and colour dialogs, speak Czech like the rest of the program, and
+  // write numbers, sizes and dates the Czech way whatever the system's locale.
+  QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
   if (m_qtTexts.load(QStringLiteral("qtbase_cs"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
       m_qtTexts.load(QStringLiteral("qtbase_cs"), ExtractFilePath(m_exeName) + "translations")) {
     QCoreApplication::installTranslator(&m_qtTexts);
   }
+  QCoreApplication::installTranslator(&m_missingQtTexts);
   QApplication::setFont(DesignedFont());
   // Windows come and go by hiding; only the main window's close ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
@@ -60,7 +86,9 @@ TApplication::TApplication(QString exeName, QStringList arguments)
 TApplication::~TApplication() {
   while (!m_forms.empty()) m_forms.pop_back();
   m_screen.SetCursor(crDefault);
+  QCoreApplication::removeTranslator(&m_missingQtTexts);
   QCoreApplication::removeTranslator(&m_qtTexts);
+  QLocale::setDefault(m_previousLocale);
   QApplication::setFont(m_previousFont);
   SetUncaughtErrorHandler(nullptr);
   Screen = nullptr;

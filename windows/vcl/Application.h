@@ -4,6 +4,7 @@
 // application-wide pointer shape and the primary display's size.
 
 #include <QFont>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QTranslator>
@@ -31,10 +32,20 @@ class TScreen {
   int m_cursor = crDefault;
 };
 
+// The Czech texts that Qt's own dialogs ask for and Qt's Czech translation lacks; every other text
+// is left to that translation.
+class MissingQtTexts final : public QTranslator {
+ public:
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                    int n) const override;
+};
+
 class TApplication {
  public:
   // Needs a QApplication. exeName is the executable's full path, arguments the command line
-  // without the program name. Puts Qt's Czech texts and the program's font in place.
+  // without the program name. Puts the Czech locale, Qt's Czech texts and the program's font in
+  // place.
   TApplication(QString exeName, QStringList arguments);
   ~TApplication();  // destroys the windows, the newest first
   TApplication(const TApplication&) = delete;
@@ -79,6 +90,8 @@ class TApplication {
   QStringList m_arguments;
   QString m_title;
   QTranslator m_qtTexts;
+  MissingQtTexts m_missingQtTexts;
+  QLocale m_previousLocale;
   QFont m_previousFont;
   TScreen m_screen;
   std::vector<std::unique_ptr<TForm>> m_forms;

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSpacerItem>
 
@@ -14,6 +17,35 @@ namespace {
 
 // The boxes belong to the window the user is working in.
 QWidget* Owner() { return QApplication::activeWindow(); }
+
+// Qt's file list writes sizes and dates in the system's locale, which QLocale::setDefault does not
+// reach; these two columns are written anew in the default locale, the one of every other text.
+class SizesAndDatesInDefaultLocale final : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || !index.isValid())
+      return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    switch (index.column()) {
+      case kSizeColumn:
+        // A folder has no size, as in Qt's own column.
+        if (files->isDir(source)) return QString();
+        return QLocale().formattedDataSize(files->size(source));
+      case kDateColumn:
+        return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+      default:
+        return QIdentityProxyModel::data(index, role);
+    }
+  }
+
+ private:
+  // QFileSystemModel's columns: name, size, type, date modified.
+  static constexpr int kSizeColumn = 1;
+  static constexpr int kDateColumn = 3;
+};
 
 class SystemDialogs final : public DialogService {
  public:
@@ -33,12 +65,10 @@ class SystemDialogs final : public DialogService {
   }
 
   std::optional<QString> OpenFile(const OpenFileRequest& request) override {
-    QFileDialog dialog(Owner(), request.title, request.initialDir, request.filter);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().front();
+    const std::unique_ptr<QFileDialog> dialog = MakeOpenFileDialog(request, Owner());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+      return std::nullopt;
+    return dialog->selectedFiles().front();
   }
 
   std::optional<int> ChooseColor(int initialColor) override {
@@ -52,6 +82,40 @@ SystemDialogs systemDialogs;
 DialogService* current = &systemDialogs;
 
 }  // namespace
+
+void DialogService::OpenFileRequest::UseVclFilter(const QString& vclFilter) {
+  filter = QtFilterFromVcl(vclFilter);
+  hideFilterPatterns = true;
+}
+
+QString QtFilterFromVcl(const QString& vclFilter) {
+  const QStringList parts = vclFilter.split(u'|');
+  QStringList entries;
+  // A description without its patterns after it offers nothing, and is left out.
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns;
+    for (const QString& pattern : parts[i + 1].split(u';', Qt::SkipEmptyParts)) {
+      const QString trimmed = pattern.trimmed();
+      if (trimmed.isEmpty()) continue;
+      patterns << (trimmed == QLatin1String("*.*") ? QStringLiteral("*") : trimmed);
+    }
+    entries << parts[i] + QStringLiteral(" (") + patterns.join(u' ') + u')';
+  }
+  return entries.join(QStringLiteral(";;"));
+}
+
+std::unique_ptr<QFileDialog> MakeOpenFileDialog(const DialogService::OpenFileRequest& request,
+                                                QWidget* owner) {
+  auto dialog =
+      std::make_unique<QFileDialog>(owner, request.title, request.initialDir, request.filter);
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setOption(QFileDialog::HideNameFilterDetails, request.hideFilterPatterns);
+  // Only Qt's own dialog uses it; a native one shows the system's sizes and dates.
+  dialog->setProxyModel(new SizesAndDatesInDefaultLocale(dialog.get()));
+  if (!request.fileName.isEmpty()) dialog->selectFile(request.fileName);
+  return dialog;
+}
 
 int TitleBarWidth(const QString& title) {
   // Window managers draw the title bold; the icon and each button take about 28 pixels, and the

@@ -2,6 +2,7 @@
 // Every modal box and system dialog of the program goes through this one service, so that tests
 // answer them without a person and without timers.
 
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QString>
 #include <memory>
@@ -21,8 +22,14 @@ class DialogService {
   struct OpenFileRequest {
     QString title;
     QString filter;  // Qt's filter form: "Programy (*.exe);;Všechny soubory (*)"
+    // Each entry shows only what stands before its last pattern list in parentheses.
+    bool hideFilterPatterns = false;
     QString initialDir;
     QString fileName;
+
+    // Offers the entries of a VCL file dialog's filter ("Popis|*.a;*.b|…"), each shown by its
+    // description exactly as written.
+    void UseVclFilter(const QString& vclFilter);
   };
   // The chosen file's path, or nothing when the user cancels.
   virtual std::optional<QString> OpenFile(const OpenFileRequest& request) = 0;
@@ -41,6 +48,16 @@ void SetDialogs(DialogService* service);
 std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const QString& title,
                                             const QString& text,
                                             QMessageBox::StandardButtons buttons, QWidget* owner);
+// A VCL filter in Qt's form: each description followed by its patterns as Qt reads them, in
+// parentheses, so that with the patterns hidden the description shows as written. Qt separates
+// patterns by blanks, not ";", and takes "*.*" for names with a dot, where Windows means every
+// file.
+QString QtFilterFromVcl(const QString& vclFilter);
+// The file dialog the service shows, not yet shown. Qt's own dialog shows sizes and dates in the
+// program's locale, as the rest of its texts, not in the system's.
+std::unique_ptr<QFileDialog> MakeOpenFileDialog(const DialogService::OpenFileRequest& request,
+                                                QWidget* owner);
+
 // The width a window's title needs: its text in the title bar's bold font and room for the window
 // menu's icon and three title-bar buttons.
 int TitleBarWidth(const QString& title);
