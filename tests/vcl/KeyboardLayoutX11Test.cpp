@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -98,11 +99,16 @@ class CzechLayout : public ::testing::Test {
       keys.push_back(KeyNamed(name));
       ASSERT_NE(keys.back(), 0u) << name;
     }
-    for (std::uint32_t key : keys)
-      xcb_test_fake_input(Connection(), XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    for (auto key = keys.rbegin(); key != keys.rend(); ++key)
-      xcb_test_fake_input(Connection(), XCB_KEY_RELEASE, *key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(Connection());
+    for (std::uint32_t key : keys) SendKey(XCB_KEY_PRESS, key);
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) SendKey(XCB_KEY_RELEASE, *key);
+  }
+
+  static void SendKey(std::uint8_t type, std::uint32_t key) {
+    const xcb_void_cookie_t cookie = xcb_test_fake_input_checked(
+        Connection(), type, static_cast<std::uint8_t>(key), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_generic_error_t* error = xcb_request_check(Connection(), cookie);
+    EXPECT_EQ(error, nullptr) << "XTest refused key " << key;
+    std::free(error);
   }
 
  private:
@@ -141,7 +147,7 @@ TEST_F(CzechLayout, HotKeyFieldTakesTheKeysAsWindowsGivesThem) {
   for (const Case& c : cases) {
     field->SetHotKey(0);
     recorder.released.clear();
-    Press(c.keys);
+    ASSERT_NO_FATAL_FAILURE(Press(c.keys)) << c.name;
     const std::uint32_t key = KeyNamed(c.keys.back());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

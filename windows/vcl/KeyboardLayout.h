@@ -13,5 +13,6 @@ class QKeyEvent;
 std::uint8_t VirtualKeyOfPress(const QKeyEvent& event);
 
 // The native key codes (X key codes on X11) whose press gives this virtual-key code on the active
-// layout, empty when no key does: the inverse of VirtualKeyOfPress, for grabbing a hot key.
+// layout, empty when no key does: the inverse of VirtualKeyOfPress, for grabbing a hot key. On X11
+// it reads the keyboard of the running QGuiApplication's X server, and is empty without one.
 std::vector<std::uint32_t> NativeKeysOfVirtualKey(std::uint8_t code);

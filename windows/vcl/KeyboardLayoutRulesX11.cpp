@@ -45,6 +45,8 @@ struct KeysymRow {
 // The keys that go by what they type, other than letters, function keys and the pad's digits. The
 // pad's keys type their digits with Num Lock on and move the cursor with it off, as on Windows.
 constexpr KeysymRow kKeysyms[] = {
+    {XKB_KEY_Break, 0x03},
+    {XKB_KEY_Cancel, 0x03},
     {XKB_KEY_BackSpace, 0x08},
     {XKB_KEY_Tab, 0x09},
     {XKB_KEY_ISO_Left_Tab, 0x09},
@@ -55,9 +57,14 @@ constexpr KeysymRow kKeysyms[] = {
     {XKB_KEY_Return, 0x0D},
     {XKB_KEY_KP_Enter, 0x0D},
     {XKB_KEY_Pause, 0x13},
-    {XKB_KEY_Break, 0x03},
     {XKB_KEY_Caps_Lock, 0x14},
+    {XKB_KEY_Hiragana_Katakana, 0x15},
+    {XKB_KEY_Hangul, 0x15},
+    {XKB_KEY_Kanji, 0x19},
+    {XKB_KEY_Hangul_Hanja, 0x19},
     {XKB_KEY_Escape, 0x1B},
+    {XKB_KEY_Henkan_Mode, 0x1C},
+    {XKB_KEY_Muhenkan, 0x1D},
     {XKB_KEY_space, 0x20},
     {XKB_KEY_KP_Space, 0x20},
     {XKB_KEY_Prior, 0x21},

@@ -5,9 +5,11 @@
 #include <QString>
 #include <cstdint>
 
-// The code of a key as Qt reports it, 0 when Windows has none for it. Qt reports some keys by the
-// character they type with Shift; on a US layout each of those characters has one key ("!" the
-// key 1), whose code it gives. `keypad` tells the number pad's keys from the others.
+// The code of a key as Qt reports it, 0 when Windows has none for it: what stands in for the
+// keyboard layout (KeyboardLayout.h) for a press that carries no native key, as a program makes
+// them. Qt reports some keys by the character they type with Shift; on a US layout each of those
+// characters has one key ("!" the key 1), whose code it gives. `keypad` tells the number pad's
+// keys from the others.
 std::uint8_t VirtualKeyFromQt(int qtKey, bool keypad);
 
 struct QtKey {
