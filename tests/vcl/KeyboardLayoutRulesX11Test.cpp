@@ -52,7 +52,34 @@ TEST(VirtualKeyOfX11Key, GivesTheCodeWindowsGivesTheSameKeyOnTheCzechLayout) {
       {"the power key, which Windows gives no code", "POWR", XKB_KEY_XF86PowerOff, 0},
       {"a key that types nothing", "I120", XKB_KEY_NoSymbol, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(VirtualKeyOfX11Key(c.keyName, c.keysym), c.code) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(VirtualKeyOfX11Key("Czech", c.keyName, c.keysym), c.code) << c.name;
+}
+
+// Windows gives the punctuation keys the codes of their places on the active layout; where the
+// Czech and the US layout differ, a US user's minus key must not be stored as the plus key.
+TEST(VirtualKeyOfX11Key, PunctuationPlacesFollowTheLayout) {
+  struct Case {
+    const char* layout;
+    const char* keyName;
+    std::uint32_t keysym;
+    int code;
+  };
+  const Case cases[] = {
+      {"Czech", "AE11", XKB_KEY_equal, 0xBB},
+      {"Czech (QWERTY)", "AE11", XKB_KEY_equal, 0xBB},
+      {"Slovak", "AE12", XKB_KEY_dead_acute, 0xBF},
+      {"English (US)", "AE11", XKB_KEY_minus, 0xBD},
+      {"English (US)", "AE12", XKB_KEY_equal, 0xBB},
+      {"English (US)", "AB10", XKB_KEY_slash, 0xBF},
+      {"English (US)", "AE02", XKB_KEY_2, 0x32},
+      {"English (US)", "AC10", XKB_KEY_semicolon, 0xBA},
+      {"", "AE11", XKB_KEY_minus, 0xBD},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(VirtualKeyOfX11Key(c.layout, c.keyName, c.keysym), c.code)
+        << c.layout << " " << c.keyName;
+  }
 }
 
 }  // namespace

@@ -177,6 +177,8 @@ TEST_F(CzechLayout, NativeKeysOfACodeAreTheKeysThatGiveIt) {
       {"VK_OEM_1 is the key ů", "cz", 0xBA, {"AC10"}},
       {"Z on QWERTZ", "cz", 0x5A, {"AD06"}},
       {"Z on QWERTY", "us", 0x5A, {"AB01"}},
+      {"VK_OEM_MINUS is the key - on the US layout", "us", 0xBD, {"AE11"}},
+      {"VK_OEM_MINUS is the key - on the Czech layout", "cz", 0xBD, {"AB10"}},
       {"F5", "cz", 0x74, {"FK05"}},
       {"pad 7, with Num Lock on", "cz", 0x67, {"KP7"}},
       {"Home, and pad 7 with Num Lock off", "cz", 0x24, {"HOME", "KP7"}},

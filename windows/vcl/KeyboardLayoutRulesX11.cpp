@@ -6,35 +6,37 @@ namespace {
 
 struct PlaceRow {
   std::string_view keyName;
-  std::uint8_t code;
+  std::uint8_t czech;
+  std::uint8_t us;
 };
 
-// Windows gives these keys the codes of their places, as its Czech layout assigns them: the number
-// row its digits (ě is the key 2), the other keys the VK_OEM_* codes. The characters are those of
-// the Czech layout, for the reader.
+// Windows gives these keys the codes of their places: the number row its digits (on the Czech
+// layout ě is the key 2), the other keys the VK_OEM_* codes its layout assigns them. The Czech
+// and the Slovak layout share theirs; three keys differ from the US layout's, which stands for
+// every other layout here. The characters are those of the Czech layout, for the reader.
 constexpr PlaceRow kPlaces[] = {
-    {"TLDE", 0xC0},  // ; °   VK_OEM_3
-    {"AE01", 0x31},  // + 1
-    {"AE02", 0x32},  // ě 2
-    {"AE03", 0x33},  // š 3
-    {"AE04", 0x34},  // č 4
-    {"AE05", 0x35},  // ř 5
-    {"AE06", 0x36},  // ž 6
-    {"AE07", 0x37},  // ý 7
-    {"AE08", 0x38},  // á 8
-    {"AE09", 0x39},  // í 9
-    {"AE10", 0x30},  // é 0
-    {"AE11", 0xBB},  // = %   VK_OEM_PLUS
-    {"AE12", 0xBF},  // ´ ˇ   VK_OEM_2
-    {"AD11", 0xDB},  // ú /   VK_OEM_4
-    {"AD12", 0xDD},  // ) (   VK_OEM_6
-    {"AC10", 0xBA},  // ů "   VK_OEM_1
-    {"AC11", 0xDE},  // § !   VK_OEM_7
-    {"BKSL", 0xDC},  // ¨ '   VK_OEM_5
-    {"AB08", 0xBC},  // , ?   VK_OEM_COMMA
-    {"AB09", 0xBE},  // . :   VK_OEM_PERIOD
-    {"AB10", 0xBD},  // - _   VK_OEM_MINUS
-    {"LSGT", 0xE2},  // \ |   VK_OEM_102, the extra key beside the left Shift
+    {"TLDE", 0xC0, 0xC0},  // ; °   VK_OEM_3
+    {"AE01", 0x31, 0x31},  // + 1
+    {"AE02", 0x32, 0x32},  // ě 2
+    {"AE03", 0x33, 0x33},  // š 3
+    {"AE04", 0x34, 0x34},  // č 4
+    {"AE05", 0x35, 0x35},  // ř 5
+    {"AE06", 0x36, 0x36},  // ž 6
+    {"AE07", 0x37, 0x37},  // ý 7
+    {"AE08", 0x38, 0x38},  // á 8
+    {"AE09", 0x39, 0x39},  // í 9
+    {"AE10", 0x30, 0x30},  // é 0
+    {"AE11", 0xBB, 0xBD},  // = %   VK_OEM_PLUS; US: - _ VK_OEM_MINUS
+    {"AE12", 0xBF, 0xBB},  // ´ ˇ   VK_OEM_2; US: = + VK_OEM_PLUS
+    {"AD11", 0xDB, 0xDB},  // ú /   VK_OEM_4
+    {"AD12", 0xDD, 0xDD},  // ) (   VK_OEM_6
+    {"AC10", 0xBA, 0xBA},  // ů "   VK_OEM_1
+    {"AC11", 0xDE, 0xDE},  // § !   VK_OEM_7
+    {"BKSL", 0xDC, 0xDC},  // ¨ '   VK_OEM_5
+    {"AB08", 0xBC, 0xBC},  // , ?   VK_OEM_COMMA
+    {"AB09", 0xBE, 0xBE},  // . :   VK_OEM_PERIOD
+    {"AB10", 0xBD, 0xBF},  // - _   VK_OEM_MINUS; US: / ? VK_OEM_2
+    {"LSGT", 0xE2, 0xE2},  // \ |   VK_OEM_102, the extra key beside the left Shift
 };
 
 struct KeysymRow {
@@ -131,15 +133,17 @@ bool InRange(std::uint32_t value, std::uint32_t first, std::uint32_t last) {
 
 }  // namespace
 
-std::uint8_t VirtualKeyOfX11Key(std::string_view keyName, std::uint32_t keysym) {
+std::uint8_t VirtualKeyOfX11Key(std::string_view layoutName, std::string_view keyName,
+                                std::uint32_t keysym) {
   // A letter first: where a layout puts a letter on a punctuation key (ů's place holds m on the
   // French layout), Windows gives the letter's code there.
   if (InRange(keysym, XKB_KEY_a, XKB_KEY_z))
     return static_cast<std::uint8_t>('A' + keysym - XKB_KEY_a);
   if (InRange(keysym, XKB_KEY_A, XKB_KEY_Z))
     return static_cast<std::uint8_t>('A' + keysym - XKB_KEY_A);
+  const bool czechPlaces = layoutName.starts_with("Czech") || layoutName.starts_with("Slovak");
   for (const PlaceRow& row : kPlaces)
-    if (row.keyName == keyName) return row.code;
+    if (row.keyName == keyName) return czechPlaces ? row.czech : row.us;
   if (InRange(keysym, XKB_KEY_F1, XKB_KEY_F24))
     return static_cast<std::uint8_t>(0x70 + keysym - XKB_KEY_F1);
   if (InRange(keysym, XKB_KEY_KP_0, XKB_KEY_KP_9))

@@ -92,7 +92,8 @@ class ServerKeyboard {
   std::uint8_t VirtualKeyIn(xkb_state& state, xkb_keycode_t key) const {
     const char* name = xkb_keymap_key_get_name(m_keymap.get(), key);
     if (!name) return 0;
-    return VirtualKeyOfX11Key(name, xkb_state_key_get_one_sym(&state, key));
+    const char* layout = xkb_keymap_layout_get_name(m_keymap.get(), m_layout);
+    return VirtualKeyOfX11Key(layout ? layout : "", name, xkb_state_key_get_one_sym(&state, key));
   }
 
   std::unique_ptr<xkb_context, ContextDeleter> m_context;
