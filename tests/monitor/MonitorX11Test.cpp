@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <optional>
 
 #include "store/FieldList.h"
 #include "store/Settings.h"
@@ -201,6 +202,46 @@ TEST_F(RealMonitor, AKeyAnotherProgramHoldsIsLoggedAndTheOthersStillWork) {
   const QString log = QString::fromUtf8(m_monitor.readAllStandardError());
   EXPECT_EQ(log.count("Ctrl+Shift+F9"), 1) << log.toStdString();
   EXPECT_TRUE(log.contains(QString::fromUtf8("používá jiný program"))) << log.toStdString();
+}
+
+// setxkbmap on the test's X server; its output, or nothing when it failed.
+std::optional<QString> SetXkbMap(const QStringList& arguments) {
+  QProcess process;
+  process.start("setxkbmap", arguments);
+  if (!process.waitForFinished(kWaitMs) || process.exitStatus() != QProcess::NormalExit ||
+      process.exitCode() != 0)
+    return std::nullopt;
+  return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// On the Czech layout Z sits where the US layout has Y: the launch key Ctrl+Shift+Z must be the
+// key that types z, not the one at the US place of Z.
+TEST_F(RealMonitor, GrabsALetterWhereTheCzechLayoutHasIt) {
+  const std::optional<QString> before = SetXkbMap({"-query"});
+  ASSERT_TRUE(before) << "setxkbmap is not installed or cannot reach the X server";
+  QString layout, variant;
+  for (const QString& line : before->split('\n')) {
+    if (line.startsWith("layout:")) layout = line.section(':', 1).trimmed();
+    if (line.startsWith("variant:")) variant = line.section(':', 1).trimmed();
+  }
+  ASSERT_TRUE(SetXkbMap({"-layout", "cz"}));
+  PutField();
+  PutSettings(false, true);
+  {
+    TIniFile file(Path("MV.dat"));
+    Settings settings = LoadSettings(file);
+    settings.spustit = kCtrlShift | 'Z';
+    SaveSettings(file, settings);
+  }
+  Xdotool({"mousemove", "150", "150"});
+  Start(m_monitor);
+  const bool shown = WaitFor([&] { return GreenBoxBeside(kInField); });
+  if (shown) Xdotool({"key", "ctrl+shift+z"});
+  const bool started = shown && WaitFor([&] { return !Started().isEmpty(); });
+  // The server keeps its layout for whatever runs on it next.
+  EXPECT_TRUE(SetXkbMap({"-layout", layout, "-variant", variant}));
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(started) << "Ctrl+Shift+Z on the Czech layout started nothing";
 }
 
 TEST_F(RealMonitor, WithoutFieldsStartsTheSettingsProgramWithM) {
