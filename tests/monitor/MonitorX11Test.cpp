@@ -204,6 +204,25 @@ TEST_F(RealMonitor, AKeyAnotherProgramHoldsIsLoggedAndTheOthersStillWork) {
   EXPECT_TRUE(log.contains(QString::fromUtf8("používá jiný program"))) << log.toStdString();
 }
 
+TEST_F(RealMonitor, ResumeReadsTheFieldsAgain) {
+  PutField();
+  PutSettings(false, true);
+  Xdotool({"mousemove", "150", "150"});
+  Start(m_monitor);
+  ASSERT_TRUE(WaitFor([&] { return GreenBoxBeside(kInField); }));
+
+  // The user moves the field in MVsetup: the running monitor keeps what it read until a resume.
+  {
+    TIniFile list(Path("MV.pol"));
+    UpdateFieldAt(list, 1, "Roh", {"Roh", Path("zapis") + " roh", 255, 500, 500, 200, 200});
+  }
+  Xdotool({"key", "ctrl+shift+F10"});
+  ASSERT_TRUE(WaitFor([&] { return !GreenBoxBeside(kInField); })) << "the old place still counts";
+  const QPoint moved(550, 550);
+  Xdotool({"mousemove", "550", "550"});
+  EXPECT_TRUE(WaitFor([&] { return GreenBoxBeside(moved); })) << "the new place does not count";
+}
+
 // setxkbmap on the test's X server; its output, or nothing when it failed.
 std::optional<QString> SetXkbMap(const QStringList& arguments) {
   QProcess process;
