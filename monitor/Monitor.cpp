@@ -16,7 +16,7 @@
 
 namespace {
 
-// How a log message names a hot key: as the settings dialog shows it.
+// How a log message names a hot key, in the short form of key combinations in menus.
 QString ShortcutName(ShortcutCode code) {
   QString name;
   if (code & kShortcutCtrl) name += QStringLiteral("Ctrl+");
@@ -25,8 +25,7 @@ QString ShortcutName(ShortcutCode code) {
   return name + VirtualKeyName(std::uint8_t(code & 0xFF));
 }
 
-}  // namespace
-
+// The tray icon's picture: green while running, red while paused.
 QIcon MonitorIcon(bool running) {
   QPixmap picture(32, 32);
   picture.fill(Qt::transparent);
@@ -37,6 +36,8 @@ QIcon MonitorIcon(bool running) {
   painter.drawEllipse(QRectF(2, 2, 28, 28));
   return QIcon(picture);
 }
+
+}  // namespace
 
 Monitor::Monitor(QString folder, Launcher& launcher, GlobalHotKeys& hotKeys)
     : m_folder(std::move(folder)), m_launcher(launcher), m_hotKeys(hotKeys) {

@@ -3,7 +3,6 @@
 // at the pointer every polling interval, the name box, the hot keys and the tray icon.
 
 #include <QElapsedTimer>
-#include <QIcon>
 #include <QObject>
 #include <QSet>
 #include <QTimer>
@@ -21,8 +20,6 @@ class GlobalHotKeys;
 class QSystemTrayIcon;
 class QMenu;
 
-// The tray icon's picture: green while running, red while paused.
-QIcon MonitorIcon(bool running);
 // Logs why the monitor program cannot run here, and shows it as a tray message where there is a
 // tray; returns when the message has been shown.
 void ShowRefusal(const QString& message);
