@@ -9,9 +9,9 @@ MIVOK_HOME=${MIVOK_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/mivok}
 
 # What building and running MVsetup needs, and what only the tests and the benchmarks need.
 BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-  libgl-dev libxkbcommon-x11-dev fonts-liberation xdg-utils)
+  libgl-dev libxkbcommon-x11-dev libxcb1-dev fonts-liberation xdg-utils)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-xkb-utils xkb-data
-  libxcb-xtest0-dev desktop-file-utils libglib2.0-bin strace)
+  libxcb-xtest0-dev desktop-file-utils libglib2.0-bin strace xdotool)
 
 mv_install() {  # mv_install <package>...: installs those not installed yet
   local missing=() p

@@ -1,6 +1,5 @@
 #include "windows/FieldRules.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <climits>
 
@@ -46,14 +45,6 @@ QString FieldMessages::ProgramTooLong() {
 }
 
 bool IsNewFieldCaption(const QString& caption) { return caption == kNewFieldCaption; }
-
-bool ProgramExists(const QString& program) {
-  for (qsizetype length = 1; length <= program.size(); ++length) {
-    if (length < program.size() && program[length] != u' ') continue;
-    if (QFileInfo(program.first(length)).isFile()) return true;
-  }
-  return false;
-}
 
 std::optional<QString> ProgramStorageRefusal(const QString& program) {
   for (char32_t character : program.toUcs4())

@@ -6,6 +6,9 @@
 #include <array>
 #include <optional>
 
+// The program test, shared with the monitor program.
+#include "store/ProgramText.h"
+
 class TIniFile;
 
 namespace FieldMessages {
@@ -25,10 +28,6 @@ inline const QString kNameTaken = QStringLiteral("Zadaný název již existuje")
 // The editor edits a new field exactly when the main window gave it this caption.
 inline const QString kNewFieldCaption = QStringLiteral("Nové aktivní pole");
 bool IsNewFieldCaption(const QString& caption);
-
-// True when the text, or its part up to a space, names an existing file (not a folder); a
-// relative path counts from the current folder. Whatever follows that space is the arguments.
-bool ProgramExists(const QString& program);
 
 // Why the file would give back other text than this as the program, or nothing when it gives back
 // this one: in this order, a character that Windows-1250 cannot hold or that ends a line (the

@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <utility>
 
+#include "store/ProgramFiles.h"
 #include "store/Registry.h"
 #include "store/TIniFile.h"
 #include "windows/Messages.h"
@@ -15,13 +16,16 @@ namespace {
 const QString kNoTrigger = QStringLiteral("Není zadáno po jaké události má být program spuštěn");
 const QString kSameHotKeys = QStringLiteral("Nemohou být zadány dvě stejné klávesové skratky");
 // The two lines are joined by a carriage return alone.
-const QString kFindMonitor = QStringLiteral(
-    "Nebyl nalezen program Mivok (soubor MV.exe), aby mohl být určen pro spuštění po startu "
-    "Windows.\rChcete jej nyní najít sami?");
+QString FindMonitorQuestion() {
+  return QStringLiteral("Nebyl nalezen program Mivok (soubor ") + MonitorProgramFileName() +
+         QStringLiteral(
+             "), aby mohl být určen pro spuštění po startu Windows.\r"
+             "Chcete jej nyní najít sami?");
+}
 
 // The monitor program is expected beside this program.
 QString MonitorBesideUs() {
-  return ExtractFilePath(Application->ExeName()) + QStringLiteral("MV.exe");
+  return ExtractFilePath(Application->ExeName()) + MonitorProgramFileName();
 }
 
 // The value the spin edit would hold once the focus left it: Enter or Alt+O press OK while a typed
@@ -70,7 +74,7 @@ AutostartStep DecideAutostart(bool autostart, const QString& monitorPath, Dialog
                               const DialogService::OpenFileRequest& findMonitor) {
   if (!autostart) return {AutostartStep::Remove, {}};
   if (QFileInfo(monitorPath).isFile()) return {AutostartStep::Set, monitorPath};
-  if (!dialogs.AskYesNo(kFindMonitor, kQuestionTitle)) return {};
+  if (!dialogs.AskYesNo(FindMonitorQuestion(), kQuestionTitle)) return {};
   const std::optional<QString> chosen = dialogs.OpenFile(findMonitor);
   if (!chosen) return {};
   return {AutostartStep::Set, *chosen};
@@ -186,7 +190,8 @@ void TForm4::FormCreate() {
   m_state.registry = std::make_unique<TRegistry>();
   m_state.registry->OpenRunKey();
   OpenDialog1.title = QStringLiteral("Najít program Mivok");
-  OpenDialog1.filter = QStringLiteral("Spustitelné soubory (*.exe)");
+  OpenDialog1.filter =
+      QStringLiteral("Spustitelné soubory (") + ExecutableFilePattern() + QStringLiteral(")");
   OpenDialog1.fileName = MonitorBesideUs();
   OpenDialog1.initialDir = ExtractFilePath(OpenDialog1.fileName);
 }

@@ -47,7 +47,7 @@ rm "$mivok/MV.dat"
 run_as_user "$home" >/dev/null || fail "second run"
 same_file "$work/users-MV.pol" "$mivok/MV.pol" "the user's MV.pol after a second run"
 [ ! -e "$mivok/MV.dat" ] || fail "a second run brought MV.dat back"
-ls -A "$mivok" | grep -v -qxE 'MVsetup|MV\.pol|share|translations' &&
+ls -A "$mivok" | grep -v -qxE 'MVsetup|MV|MV\.pol|share|translations' &&
   fail "files left in $mivok: $(ls -A "$mivok")"
 
 # The folder from MIVOK_HOME or XDG_DATA_HOME; one that already holds a file of the user's is left

@@ -101,11 +101,11 @@ TEST(DuplicateCheck, FailsAtAnyTwoEqualHotKeys) {
 
 TEST(AutostartStepTest, FindsTheMonitorProgramOrAsksForIt) {
   QTemporaryDir dir;
-  const QString beside = dir.filePath("MV.exe");
+  const QString beside = dir.filePath("MV");
   const QString elsewhere = dir.filePath("jinde/Mivok.exe");
-  const QString missing = dir.filePath("prazdna/MV.exe");
+  const QString missing = dir.filePath("prazdna/MV");
   Put(beside, "exe");
-  QDir().mkpath(dir.filePath("folder/MV.exe"));
+  QDir().mkpath(dir.filePath("folder/MV"));
   struct Case {
     const char* name;
     bool autostart;
@@ -130,7 +130,7 @@ TEST(AutostartStepTest, FindsTheMonitorProgramOrAsksForIt) {
        AutostartStep::Set, elsewhere},
       {"a folder of that name is no program",
        true,
-       dir.filePath("folder/MV.exe"),
+       dir.filePath("folder/MV"),
        false,
        {},
        AutostartStep::Stop,
@@ -153,7 +153,7 @@ TEST(AutostartStepTest, FindsTheMonitorProgramOrAsksForIt) {
     if (c.yes) {
       EXPECT_EQ(dialogs.asked().front().title, "MV") << c.name;
       EXPECT_EQ(dialogs.asked().front().text,
-                QString::fromUtf8("Nebyl nalezen program Mivok (soubor MV.exe), aby mohl být "
+                QString::fromUtf8("Nebyl nalezen program Mivok (soubor MV), aby mohl být "
                                   "určen pro spuštění po startu Windows.\rChcete jej nyní najít "
                                   "sami?"))
           << c.name;
@@ -197,7 +197,7 @@ class SettingsDialog : public ::testing::Test {
   QString SettingsPath() const { return Path("MV.dat"); }
   QString EntryPath() const { return Path("xdg/autostart/Mivok.desktop"); }
   QByteArray Entry() const { return Contents(EntryPath()); }
-  void PutMonitorBeside() { Put(Path("MV.exe"), "exe"); }
+  void PutMonitorBeside() { Put(Path("MV"), "exe"); }
 
   // The dialog opened from the main window, with MV.dat holding these lines.
   void OpenWith(const QByteArray& lines) {
@@ -243,8 +243,8 @@ TEST_F(SettingsDialog, CreationOpensTheRunKeyAndPreparesTheFileDialog) {
   EXPECT_TRUE(QFileInfo(Path("xdg/autostart")).isDir());
   ASSERT_NE(m_state.registry, nullptr);
   EXPECT_EQ(dialog->OpenDialog1.title, "Najít program Mivok");
-  EXPECT_EQ(dialog->OpenDialog1.filter, QString::fromUtf8("Spustitelné soubory (*.exe)"));
-  EXPECT_EQ(dialog->OpenDialog1.fileName, Path("MV.exe"));
+  EXPECT_EQ(dialog->OpenDialog1.filter, QString::fromUtf8("Spustitelné soubory (*)"));
+  EXPECT_EQ(dialog->OpenDialog1.fileName, Path("MV"));
 }
 
 TEST_F(SettingsDialog, ShowingLoadsTheFileIntoTheControls) {
@@ -355,7 +355,7 @@ TEST_F(SettingsDialog, TheEntryIsSetBeforeTheDuplicateCheckAndTheFileKeepsItsVal
   const QByteArray before = Contents(SettingsPath());
   PressOk();
   EXPECT_EQ(dialogs.Texts(Kind::Message), std::vector<QString>{QString::fromUtf8(kSameKeys)});
-  EXPECT_TRUE(Entry().contains("\nX-Mivok-Path=" + Path("MV.exe").toUtf8() + "\n"));
+  EXPECT_TRUE(Entry().contains("\nX-Mivok-Path=" + Path("MV").toUtf8() + "\n"));
   EXPECT_EQ(Contents(SettingsPath()), before);
   EXPECT_TRUE(dialog->isVisible());
 }
@@ -406,7 +406,7 @@ TEST_F(SettingsDialog, WithoutTheMonitorProgramBesideTheUserIsAsked) {
     EXPECT_EQ(kinds, expected) << c.name;
     EXPECT_EQ(dialog->isVisible(), !c.saved) << c.name;
     if (c.saved) {
-      EXPECT_EQ(dialogs.lastOpenFile().fileName, Path("MV.exe")) << c.name;
+      EXPECT_EQ(dialogs.lastOpenFile().fileName, Path("MV")) << c.name;
       EXPECT_TRUE(Entry().contains("\nX-Mivok-Path=" + c.chosen->toUtf8() + "\n")) << c.name;
       EXPECT_TRUE(Contents(SettingsPath()).contains("\r\nautostart=1\r\n")) << c.name;
     } else {

@@ -1,0 +1,23 @@
+#pragma once
+// Keys that reach the monitor program whichever window has the focus. The codes are the shortcut
+// codes of the settings file: a Windows virtual-key code with the Shift, Ctrl and Alt bits.
+
+#include <QObject>
+#include <memory>
+#include <vector>
+
+#include "store/Settings.h"
+
+class GlobalHotKeys : public QObject {
+  Q_OBJECT
+ public:
+  // Takes these keys in place of those taken before; 0 is no key and is skipped. Gives the codes
+  // that another program already holds: those do not reach this one, the others still do.
+  virtual std::vector<ShortcutCode> Grab(const std::vector<ShortcutCode>& codes) = 0;
+
+ signals:
+  void Pressed(ShortcutCode code);
+};
+
+// The window system's own.
+std::unique_ptr<GlobalHotKeys> MakeGlobalHotKeys();

@@ -1,0 +1,49 @@
+#include "monitor/LaunchTrigger.h"
+
+#include "store/FieldList.h"
+
+std::optional<int> FieldAt(const std::vector<ActiveField>& fields, QPoint point) {
+  // In 64 bits: the file may hold any int, and x + s must not wrap.
+  const qint64 px = point.x();
+  const qint64 py = point.y();
+  for (int i = int(fields.size()) - 1; i >= 0; --i) {
+    const ActiveField& f = fields[std::size_t(i)];
+    if (f.x <= px && px < qint64(f.x) + f.s && f.y <= py && py < qint64(f.y) + f.v) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> LaunchTrigger::PointerIn(std::optional<int> field, qint64 nowMs) {
+  if (m_paused) return std::nullopt;
+  if (field != m_field) {
+    m_field = field;
+    m_enteredMs = nowMs;
+    m_started = false;
+  }
+  if (!m_field || m_started || !m_settings.dwell || nowMs - m_enteredMs < m_settings.dwellMs)
+    return std::nullopt;
+  m_started = true;
+  return m_field;
+}
+
+std::optional<int> LaunchTrigger::LaunchKeyPressed(std::optional<int> field, qint64 nowMs) {
+  if (m_paused || !m_settings.key) return std::nullopt;
+  // The dwell may have run out since the last look; then that start is this visit's one.
+  if (const std::optional<int> dwelt = PointerIn(field, nowMs)) return dwelt;
+  if (!m_field || m_started) return std::nullopt;
+  m_started = true;
+  return m_field;
+}
+
+void LaunchTrigger::Pause() {
+  m_paused = true;
+  m_field.reset();
+  m_started = false;
+}
+
+void LaunchTrigger::Resume() { m_paused = false; }
+
+std::optional<int> LaunchTrigger::NameShown() const {
+  if (m_paused || m_started) return std::nullopt;
+  return m_field;
+}

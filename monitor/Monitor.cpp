@@ -1,0 +1,185 @@
+#include "monitor/Monitor.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <algorithm>
+
+#include "monitor/GlobalHotKeys.h"
+#include "monitor/SystemLog.h"
+#include "store/ProgramFiles.h"
+#include "store/TIniFile.h"
+#include "windows/vcl/VirtualKeys.h"
+
+namespace {
+
+// How a log message names a hot key, in the short form of key combinations in menus.
+QString ShortcutName(ShortcutCode code) {
+  QString name;
+  if (code & kShortcutCtrl) name += QStringLiteral("Ctrl+");
+  if (code & kShortcutShift) name += QStringLiteral("Shift+");
+  if (code & kShortcutAlt) name += QStringLiteral("Alt+");
+  return name + VirtualKeyName(std::uint8_t(code & 0xFF));
+}
+
+// The tray icon's picture: green while running, red while paused.
+QIcon MonitorIcon(bool running) {
+  QPixmap picture(32, 32);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Qt::black, 2));
+  painter.setBrush(running ? QColor(0, 200, 0) : QColor(220, 0, 0));
+  painter.drawEllipse(QRectF(2, 2, 28, 28));
+  return QIcon(picture);
+}
+
+}  // namespace
+
+Monitor::Monitor(QString folder, Launcher& launcher, GlobalHotKeys& hotKeys)
+    : m_folder(std::move(folder)), m_launcher(launcher), m_hotKeys(hotKeys) {
+  m_clock.start();
+  connect(&m_poll, &QTimer::timeout, this, &Monitor::Tick);
+  connect(&m_hotKeys, &GlobalHotKeys::Pressed, this, &Monitor::HotKeyPressed);
+}
+
+Monitor::~Monitor() = default;
+
+bool Monitor::Start() {
+  if (!Load()) return false;
+  MakeTrayIcon();
+  ShowState();
+  return true;
+}
+
+bool Monitor::Load() {
+  m_poll.stop();
+  m_nameBox.hide();
+  m_fields = ReadAllFields(TIniFile(m_folder + QStringLiteral("/MV.pol")));
+  m_settings = LoadSettings(TIniFile(m_folder + QStringLiteral("/MV.dat")));
+  if (m_fields.empty()) {
+    StartSetupProgram({QStringLiteral("m")});
+    return false;
+  }
+  m_trigger = LaunchTrigger({m_settings.cas, m_settings.key, m_settings.pocas});
+  GrabHotKeys();
+  // An interval of 0 would look at the pointer without a pause, at the cost of a whole core.
+  m_poll.start(std::max(1, m_settings.kontrola));
+  return true;
+}
+
+void Monitor::Pause() {
+  if (m_trigger.Paused()) return;
+  m_trigger.Pause();
+  m_poll.stop();
+  m_nameBox.hide();
+  GrabHotKeys();  // the launch key works in other programs again
+  ShowState();
+}
+
+void Monitor::Resume() {
+  // Also while running: that is how changed settings and fields take effect.
+  if (!Load()) {
+    QCoreApplication::quit();
+    return;
+  }
+  ShowState();
+}
+
+std::optional<int> Monitor::FieldUnderPointer(QPoint* global) const {
+  *global = QCursor::pos();
+  // The fields are in pixels from the top-left corner of the primary screen.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
+  return FieldAt(m_fields, *global - origin);
+}
+
+void Monitor::Tick() {
+  QPoint global;
+  const std::optional<int> field = FieldUnderPointer(&global);
+  if (const std::optional<int> start = m_trigger.PointerIn(field, m_clock.elapsed()))
+    Launch(*start);
+  if (const std::optional<int> shown = m_trigger.NameShown())
+    m_nameBox.ShowBeside(m_fields[std::size_t(*shown)].name, global);
+  else
+    m_nameBox.hide();
+}
+
+void Monitor::HotKeyPressed(ShortcutCode code) {
+  // Each key does one thing, in this order, should the file give one key two tasks.
+  if (code == m_settings.zavrit)
+    QCoreApplication::quit();
+  else if (code == m_settings.stop)
+    Pause();
+  else if (code == m_settings.start)
+    Resume();
+  else if (code == m_settings.spustit)
+    LaunchKeyPressed();
+}
+
+void Monitor::LaunchKeyPressed() {
+  QPoint global;
+  const std::optional<int> field = FieldUnderPointer(&global);
+  if (const std::optional<int> start = m_trigger.LaunchKeyPressed(field, m_clock.elapsed()))
+    Launch(*start);
+}
+
+void Monitor::Launch(int field) {
+  // The box goes at once, to show that the program is on its way.
+  m_nameBox.hide();
+  const ActiveField& f = m_fields[std::size_t(field)];
+  if (const std::optional<QString> failure = StartFieldProgram(f.name, f.program, m_launcher))
+    LogToSystem(*failure);
+}
+
+void Monitor::GrabHotKeys() {
+  std::vector<ShortcutCode> codes = {m_settings.stop, m_settings.start, m_settings.zavrit};
+  if (m_settings.key && !m_trigger.Paused()) codes.push_back(m_settings.spustit);
+  for (ShortcutCode held : m_hotKeys.Grab(codes)) {
+    if (m_heldReported.contains(held)) continue;
+    m_heldReported.insert(held);
+    LogToSystem(QStringLiteral("Klávesovou zkratku %1 používá jiný program, Mivok ji nedostane.")
+                    .arg(ShortcutName(held)));
+  }
+}
+
+void Monitor::StartSetupProgram(const QStringList& arguments) {
+  const LaunchCommand setup{m_folder + u'/' + SetupProgramFileName(), arguments, m_folder};
+  if (!m_launcher.StartDetached(setup))
+    LogToSystem(
+        QStringLiteral("Program pro nastavení %1 se nepodařilo spustit.").arg(setup.program));
+}
+
+void Monitor::MakeTrayIcon() {
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+  m_trayMenu = std::make_unique<QMenu>();
+  m_trayMenu->addAction(QStringLiteral("Pozastavit"), this, &Monitor::Pause);
+  m_trayMenu->addAction(QStringLiteral("Znovu spustit"), this, &Monitor::Resume);
+  m_trayMenu->addAction(QStringLiteral("Nastavení..."), this, [this] { StartSetupProgram({}); });
+  m_trayMenu->addAction(QStringLiteral("Ukončit"), qApp, &QCoreApplication::quit);
+  m_tray = std::make_unique<QSystemTrayIcon>();
+  m_tray->setToolTip(QStringLiteral("Mivok"));
+  m_tray->setContextMenu(m_trayMenu.get());
+}
+
+void Monitor::ShowState() {
+  if (!m_tray) return;
+  m_tray->setIcon(MonitorIcon(!m_trigger.Paused()));
+  m_tray->show();
+}
+
+void ShowRefusal(const QString& message) {
+  LogToSystem(message);
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+  QSystemTrayIcon tray(MonitorIcon(false));
+  tray.show();
+  constexpr int kShownMs = 10000;
+  tray.showMessage(QStringLiteral("Mivok"), message, QSystemTrayIcon::Warning, kShownMs);
+  // The message lives as long as its icon: end once the user has had the time to read it.
+  QTimer::singleShot(kShownMs, qApp, &QCoreApplication::quit);
+  QObject::connect(&tray, &QSystemTrayIcon::messageClicked, qApp, &QCoreApplication::quit);
+  QApplication::exec();
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The monitor program at work: the fields and settings read from beside the executable, the look
+// at the pointer every polling interval, the name box, the hot keys and the tray icon.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QSet>
+#include <QTimer>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "monitor/LaunchTrigger.h"
+#include "monitor/NameBox.h"
+#include "monitor/ProgramStart.h"
+#include "store/FieldList.h"
+#include "store/Settings.h"
+
+class GlobalHotKeys;
+class QSystemTrayIcon;
+class QMenu;
+
+// Logs why the monitor program cannot run here, and shows it as a tray message where there is a
+// tray; returns when the message has been shown.
+void ShowRefusal(const QString& message);
+
+class Monitor : public QObject {
+ public:
+  // folder: the executable's folder, with MV.pol, MV.dat and the settings program.
+  Monitor(QString folder, Launcher& launcher, GlobalHotKeys& hotKeys);
+  ~Monitor() override;
+
+  // Reads the files and starts watching; false when there is no field, after the settings
+  // program has been started for the user to define some.
+  bool Start();
+  void Pause();
+  void Resume();
+
+ private:
+  bool Load();
+  void Tick();
+  void HotKeyPressed(ShortcutCode code);
+  void LaunchKeyPressed();
+  void Launch(int field);
+  void ShowState();
+  void GrabHotKeys();
+  void StartSetupProgram(const QStringList& arguments);
+  void MakeTrayIcon();
+  std::optional<int> FieldUnderPointer(QPoint* global) const;
+
+  QString m_folder;
+  Launcher& m_launcher;
+  GlobalHotKeys& m_hotKeys;
+  Settings m_settings;
+  std::vector<ActiveField> m_fields;
+  LaunchTrigger m_trigger{TriggerSettings{}};
+  QElapsedTimer m_clock;
+  QTimer m_poll;
+  NameBox m_nameBox;
+  QSet<ShortcutCode> m_heldReported;  // keys of other programs, each logged once
+  std::unique_ptr<QMenu> m_trayMenu;
+  std::unique_ptr<QSystemTrayIcon> m_tray;
+};

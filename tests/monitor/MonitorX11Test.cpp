@@ -1,0 +1,308 @@
+// The real MV on an X server, run from a copy in a temporary folder with its own MV.pol and
+// MV.dat, the pointer moved and the keys pressed with xdotool as a user would.
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <optional>
+
+#include "store/FieldList.h"
+#include "store/Settings.h"
+#include "store/TIniFile.h"
+
+namespace {
+
+// Bounds that only a monitor that never does the thing reaches.
+constexpr int kWaitMs = 30000;
+
+bool WaitFor(const std::function<bool()>& condition) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!condition()) {
+    if (waited.elapsed() > kWaitMs) return false;
+    QTest::qWait(50);
+  }
+  return true;
+}
+
+void Xdotool(const QStringList& arguments) {
+  ASSERT_EQ(QProcess::execute("xdotool", arguments), 0) << arguments.join(' ').toStdString();
+}
+
+// The monitor's green, anywhere in the stretch where the box stands beside the pointer.
+bool GreenBoxBeside(QPoint pointer) {
+  const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+      QImage::Format_RGB32);
+  for (int y = pointer.y() + 16; y < pointer.y() + 40; ++y)
+    for (int x = pointer.x() + 16; x < pointer.x() + 60; ++x)
+      if (shot.pixel(x, y) == qRgb(0, 200, 0)) return true;
+  return false;
+}
+
+constexpr ShortcutCode kCtrlShift = kShortcutCtrl | kShortcutShift;
+constexpr ShortcutCode kF9 = 0x78, kF10 = 0x79, kF11 = 0x7A, kF12 = 0x7B;
+
+class RealMonitor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    ASSERT_TRUE(m_dir.isValid());
+    ASSERT_TRUE(QFile::copy(MV_PROGRAM, Path("MV")));
+    // Its own runtime folder, so that the one-per-user lock is this test's alone.
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("run"));
+    ASSERT_TRUE(QFile::setPermissions(
+        Path("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    // Each start of the field's program adds a line.
+    PutScript("zapis", "echo \"$@\" >> '" + Path("spusteno.txt") + "'\n");
+    Xdotool({"mousemove", "600", "600"});
+  }
+
+  void TearDown() override {
+    for (QProcess* process : {&m_monitor, &m_second}) {
+      if (process->state() != QProcess::NotRunning) {
+        process->kill();
+        process->waitForFinished(kWaitMs);
+      }
+    }
+  }
+
+  QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+  void PutScript(const QString& name, const QString& body) {
+    QFile file(Path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray text = ("#!/bin/sh\n" + body).toUtf8();
+    ASSERT_EQ(file.write(text), text.size());
+    file.close();
+    ASSERT_TRUE(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+  }
+
+  // One field, "Roh", at 100,100 of 200 x 200 pixels, that starts the script with an argument.
+  void PutField() {
+    TIniFile list(Path("MV.pol"));
+    AppendField(list, {"Roh", Path("zapis") + " roh", 255, 100, 100, 200, 200});
+  }
+
+  void PutSettings(bool dwell, bool key) {
+    Settings settings;
+    settings.kontrola = 50;
+    settings.cas = dwell;
+    settings.key = key;
+    settings.pocas = 300;
+    settings.spustit = kCtrlShift | kF11;
+    settings.stop = kCtrlShift | kF9;
+    settings.start = kCtrlShift | kF10;
+    settings.zavrit = kCtrlShift | kF12;
+    TIniFile file(Path("MV.dat"));
+    SaveSettings(file, settings);
+  }
+
+  void Start(QProcess& process, const QStringList& extraEnvironment = {}) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", Path("run"));
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("XDG_SESSION_TYPE");
+    for (const QString& entry : extraEnvironment)
+      environment.insert(entry.section('=', 0, 0), entry.section('=', 1));
+    process.setProcessEnvironment(environment);
+    process.start(Path("MV"), {});
+    ASSERT_TRUE(process.waitForStarted(kWaitMs));
+  }
+
+  QStringList Started() const {
+    QFile file(Path("spusteno.txt"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+  }
+
+  bool Ended(QProcess& process) {
+    return WaitFor([&] { return process.state() == QProcess::NotRunning; });
+  }
+
+  QTemporaryDir m_dir;
+  QProcess m_monitor;
+  QProcess m_second;
+};
+
+const QPoint kInField(150, 150);
+
+TEST_F(RealMonitor, RestingInAFieldStartsItsProgram) {
+  PutField();
+  PutSettings(true, false);
+  Start(m_monitor);
+  Xdotool({"mousemove", "150", "150"});
+  ASSERT_TRUE(WaitFor([&] { return !Started().isEmpty(); }));
+  EXPECT_EQ(Started(), QStringList{"roh"});
+  // The box goes when the program starts.
+  EXPECT_TRUE(WaitFor([&] { return !GreenBoxBeside(kInField); }));
+}
+
+TEST_F(RealMonitor, ShowsTheNameBoxAndObeysItsHotKeys) {
+  PutField();
+  PutSettings(false, true);
+  Xdotool({"mousemove", "150", "150"});
+  Start(m_monitor);
+  ASSERT_TRUE(WaitFor([&] { return GreenBoxBeside(kInField); })) << "no green box";
+
+  // Pause, pressed with Caps Lock on: a hot key is the same key whatever the lock.
+  Xdotool({"key", "Caps_Lock"});
+  Xdotool({"key", "ctrl+shift+F9"});
+  Xdotool({"key", "Caps_Lock"});
+  ASSERT_TRUE(WaitFor([&] { return !GreenBoxBeside(kInField); })) << "pause kept the box";
+  // Paused, the launch key is not the monitor's.
+  Xdotool({"key", "ctrl+shift+F11"});
+
+  Xdotool({"key", "ctrl+shift+F10"});
+  ASSERT_TRUE(WaitFor([&] { return GreenBoxBeside(kInField); })) << "resume showed no box";
+  Xdotool({"key", "ctrl+shift+F11"});
+  ASSERT_TRUE(WaitFor([&] { return !Started().isEmpty(); })) << "the launch key started nothing";
+  EXPECT_TRUE(WaitFor([&] { return !GreenBoxBeside(kInField); }));
+
+  Xdotool({"key", "ctrl+shift+F12"});
+  ASSERT_TRUE(Ended(m_monitor)) << "the exit key did not end the monitor";
+  EXPECT_EQ(m_monitor.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(m_monitor.exitCode(), 0);
+  EXPECT_EQ(Started(), QStringList{"roh"}) << "started once, and not while paused";
+}
+
+TEST_F(RealMonitor, AKeyAnotherProgramHoldsIsLoggedAndTheOthersStillWork) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  ASSERT_NE(x11, nullptr);
+  xcb_connection_t* connection = x11->connection();
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  // F9 is key code 75 on the X server's own keyboard map, which xdotool and Xvfb use.
+  constexpr xcb_keycode_t kF9Key = 75;
+  const std::uint16_t ctrlShift = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT;
+  xcb_generic_error_t* error =
+      xcb_request_check(connection, xcb_grab_key_checked(connection, 1, root, ctrlShift, kF9Key,
+                                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+  ASSERT_EQ(error, nullptr);
+
+  PutField();
+  PutSettings(false, true);
+  Xdotool({"mousemove", "150", "150"});
+  Start(m_monitor);
+  ASSERT_TRUE(WaitFor([&] { return GreenBoxBeside(kInField); }));
+  Xdotool({"key", "ctrl+shift+F12"});
+  const bool ended = Ended(m_monitor);
+  xcb_ungrab_key(connection, kF9Key, root, ctrlShift);
+  xcb_flush(connection);
+  ASSERT_TRUE(ended);
+  const QString log = QString::fromUtf8(m_monitor.readAllStandardError());
+  EXPECT_EQ(log.count("Ctrl+Shift+F9"), 1) << log.toStdString();
+  EXPECT_TRUE(log.contains(QString::fromUtf8("používá jiný program"))) << log.toStdString();
+}
+
+TEST_F(RealMonitor, ResumeReadsTheFieldsAgain) {
+  PutField();
+  PutSettings(false, true);
+  Xdotool({"mousemove", "150", "150"});
+  Start(m_monitor);
+  ASSERT_TRUE(WaitFor([&] { return GreenBoxBeside(kInField); }));
+
+  // The user moves the field in MVsetup: the running monitor keeps what it read until a resume.
+  {
+    TIniFile list(Path("MV.pol"));
+    UpdateFieldAt(list, 1, "Roh", {"Roh", Path("zapis") + " roh", 255, 500, 500, 200, 200});
+  }
+  Xdotool({"key", "ctrl+shift+F10"});
+  ASSERT_TRUE(WaitFor([&] { return !GreenBoxBeside(kInField); })) << "the old place still counts";
+  const QPoint moved(550, 550);
+  Xdotool({"mousemove", "550", "550"});
+  EXPECT_TRUE(WaitFor([&] { return GreenBoxBeside(moved); })) << "the new place does not count";
+}
+
+// setxkbmap on the test's X server; its output, or nothing when it failed.
+std::optional<QString> SetXkbMap(const QStringList& arguments) {
+  QProcess process;
+  process.start("setxkbmap", arguments);
+  if (!process.waitForFinished(kWaitMs) || process.exitStatus() != QProcess::NormalExit ||
+      process.exitCode() != 0)
+    return std::nullopt;
+  return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// On the Czech layout Z sits where the US layout has Y: the launch key Ctrl+Shift+Z must be the
+// key that types z, not the one at the US place of Z.
+TEST_F(RealMonitor, GrabsALetterWhereTheCzechLayoutHasIt) {
+  const std::optional<QString> before = SetXkbMap({"-query"});
+  ASSERT_TRUE(before) << "setxkbmap is not installed or cannot reach the X server";
+  QString layout, variant;
+  for (const QString& line : before->split('\n')) {
+    if (line.startsWith("layout:")) layout = line.section(':', 1).trimmed();
+    if (line.startsWith("variant:")) variant = line.section(':', 1).trimmed();
+  }
+  ASSERT_TRUE(SetXkbMap({"-layout", "cz"}));
+  PutField();
+  PutSettings(false, true);
+  {
+    TIniFile file(Path("MV.dat"));
+    Settings settings = LoadSettings(file);
+    settings.spustit = kCtrlShift | 'Z';
+    SaveSettings(file, settings);
+  }
+  Xdotool({"mousemove", "150", "150"});
+  Start(m_monitor);
+  const bool shown = WaitFor([&] { return GreenBoxBeside(kInField); });
+  if (shown) Xdotool({"key", "ctrl+shift+z"});
+  const bool started = shown && WaitFor([&] { return !Started().isEmpty(); });
+  // The server keeps its layout for whatever runs on it next.
+  EXPECT_TRUE(SetXkbMap({"-layout", layout, "-variant", variant}));
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(started) << "Ctrl+Shift+Z on the Czech layout started nothing";
+}
+
+TEST_F(RealMonitor, WithoutFieldsStartsTheSettingsProgramWithM) {
+  PutScript("MVsetup", "pwd > '" + Path("mvsetup.txt.tmp") +
+                           "'\nfor a in \"$@\"; do echo \"[$a]\"; " + "done >> '" +
+                           Path("mvsetup.txt.tmp") + "'\nmv '" + Path("mvsetup.txt.tmp") + "' '" +
+                           Path("mvsetup.txt") + "'\n");
+  PutSettings(true, false);
+  Start(m_monitor);
+  ASSERT_TRUE(Ended(m_monitor));
+  EXPECT_EQ(m_monitor.exitCode(), 0);
+  ASSERT_TRUE(WaitFor([&] { return QFile::exists(Path("mvsetup.txt")); }));
+  QFile record(Path("mvsetup.txt"));
+  ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(record.readAll()), m_dir.path() + "\n[m]\n");
+}
+
+TEST_F(RealMonitor, ASecondMonitorEndsAtOnce) {
+  PutField();
+  PutSettings(false, true);
+  Xdotool({"mousemove", "150", "150"});
+  Start(m_monitor);
+  ASSERT_TRUE(WaitFor([&] { return GreenBoxBeside(kInField); }));
+  Start(m_second);
+  ASSERT_TRUE(Ended(m_second));
+  EXPECT_EQ(m_second.exitCode(), 0);
+  EXPECT_EQ(m_monitor.state(), QProcess::Running);
+}
+
+TEST_F(RealMonitor, RefusesAWaylandSession) {
+  PutField();
+  PutSettings(true, false);
+  for (const char* session : {"WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=wayland"}) {
+    QProcess monitor;
+    Start(monitor, {session});
+    ASSERT_TRUE(Ended(monitor)) << session;
+    EXPECT_EQ(monitor.exitCode(), 1) << session;
+    EXPECT_TRUE(QString::fromUtf8(monitor.readAllStandardError())
+                    .contains(QString::fromUtf8("Mivok potřebuje sezení X11; ve Waylandu nemůže "
+                                                "sledovat ukazatel myši.")))
+        << session;
+  }
+}
+
+}  // namespace
