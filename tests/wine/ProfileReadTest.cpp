@@ -48,8 +48,7 @@ std::string Cp1250(const std::u16string& text) { return Ansi(Wide(text), 1250); 
 
 void FieldListCases(WineChecks& check, const ProfileFile& list) {
   // The code page's own bytes for one name, so that Wine's table is checked too.
-  check.Expect(Cp1250(u"Příliš žluťoučký kůň") ==
-                   "P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2",
+  check.Expect(Cp1250(u"Příliš žluťoučký kůň") == "P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2",
                "Windows-1250 holds the name in the bytes of the code page's table");
   const std::vector<FieldCase> fields = FieldCases();
   check.Expect(list.ReadInt("pole", "pocet") == static_cast<long long>(fields.size()),
@@ -83,9 +82,9 @@ void SettingsCases(WineChecks& check, const ProfileFile& file) {
     const char* key;
     long long value;
   } keys[] = {
-      {"autostart", s.autostart}, {"kontrola", s.kontrola}, {"cas", s.cas},
-      {"key", s.key},             {"pocas", s.pocas},       {"spustit", s.spustit},
-      {"stop", s.stop},           {"start", s.start},       {"zavrit", s.zavrit},
+      {"autostart", s.autostart}, {"kontrola", s.kontrola}, {"cas", s.cas},   {"key", s.key},
+      {"pocas", s.pocas},         {"spustit", s.spustit},   {"stop", s.stop}, {"start", s.start},
+      {"zavrit", s.zavrit},
   };
   for (const auto& k : keys)
     check.Expect(file.ReadInt("nastaveni", k.key) == k.value,

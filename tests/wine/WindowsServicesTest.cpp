@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "store/RunKey.h"
@@ -38,8 +39,10 @@ StoredEntry ReadEntry() {
   entry.bytes.assign(bytes, size);
   wchar_t text[1024];
   size = sizeof text;
-  if (RegGetValueW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", L"Mivok",
-                   RRF_RT_REG_SZ, nullptr, text, &size) == ERROR_SUCCESS)
+  const std::wstring path(std::begin(kRunKeyPath), std::end(kRunKeyPath) - 1);
+  const std::wstring name(std::begin(kEntry), std::end(kEntry) - 1);
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, path.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, text,
+                   &size) == ERROR_SUCCESS)
     entry.text.assign(text, size / sizeof(wchar_t) - 1);
   return entry;
 }
@@ -94,8 +97,8 @@ bool WriteWhole(const std::wstring& path, const std::string& bytes) {
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
-  const bool ok = WriteFile(h, bytes.data(), DWORD(bytes.size()), &written, nullptr) &&
-                  written == bytes.size();
+  const bool ok =
+      WriteFile(h, bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size();
   return CloseHandle(h) && ok;
 }
 

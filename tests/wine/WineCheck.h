@@ -20,31 +20,38 @@ class WineChecks {
       std::exit(2);
     }
     if (GetACP() != 1250) {
-      std::fprintf(stderr, "%s: the ANSI code page is %u, not 1250; run Wine with LC_ALL=cs_CZ.UTF-8\n",
+      std::fprintf(stderr,
+                   "%s: the ANSI code page is %u, not 1250; run Wine with LC_ALL=cs_CZ.UTF-8\n",
                    program, GetACP());
       std::exit(2);
     }
   }
 
   void Expect(bool ok, const std::string& what) {
+    ++m_made;
     if (ok) return;
     ++m_failed;
     std::fprintf(stderr, "%s: FAILED: %s\n", m_program, what.c_str());
   }
 
   int ExitCode() const {
-    if (m_failed) std::fprintf(stderr, "%s: %d checks failed\n", m_program, m_failed);
-    return m_failed ? 1 : 0;
+    if (m_failed) {
+      std::fprintf(stderr, "%s: %d of %d checks failed\n", m_program, m_failed, m_made);
+      return 1;
+    }
+    std::printf("%s: all %d checks passed\n", m_program, m_made);
+    return 0;
   }
 
  private:
   const char* m_program;
+  int m_made = 0;
   int m_failed = 0;
 };
 
 inline std::string Ansi(const std::wstring& text, UINT codePage = CP_ACP) {
-  const int n = WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), nullptr, 0,
-                                    nullptr, nullptr);
+  const int n =
+      WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
   std::string bytes(std::size_t(n > 0 ? n : 0), '\0');
   if (n > 0)
     WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), bytes.data(), n, nullptr,
