@@ -22,10 +22,23 @@ phase() { echo "windows-check: $1 ($((SECONDS - started)) s)"; }
 toolchain=$ROOT_DIR/cmake/MinGW-w64.cmake
 jobs=$(nproc)
 
-cmake -S "$ROOT_DIR" -B "$ROOT_DIR/build-windows-syntax" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DMV_SYNTAX_ONLY=ON -DBUILD_TESTING=OFF -DMV_BENCH=OFF >/dev/null
-cmake --build "$ROOT_DIR/build-windows-syntax" -j "$jobs"
+syntax=$ROOT_DIR/build-windows-syntax
+cmake -S "$ROOT_DIR" -B "$syntax" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DMV_SYNTAX_ONLY=ON \
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DBUILD_TESTING=OFF -DMV_BENCH=OFF >/dev/null
+cmake --build "$syntax" -j "$jobs"
 phase "every source of the Windows build passes MinGW's syntax check"
+
+# Nothing is linked, so a source that CMake leaves out of the Windows build would not show: each
+# source of the program that is not another platform's file must be in it.
+forgotten=0
+while IFS= read -r source; do
+  if ! grep -qF "\"file\": \"$ROOT_DIR/$source\"" "$syntax/compile_commands.json"; then
+    echo "windows-check: $source is not in the Windows build" >&2
+    forgotten=1
+  fi
+done < <(cd "$ROOT_DIR" && find app store windows -name '*.cpp' \
+  ! -name '*_posix.cpp' ! -name '*_x11.cpp' ! -name '*_xdg.cpp' | sort)
+if [ "$forgotten" != 0 ]; then exit 1; fi
 
 if [ "$skip_wine" = 1 ]; then
   echo "windows-check: MV_SKIP_WINE=1: nothing was run under Wine" >&2
