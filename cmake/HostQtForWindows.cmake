@@ -1,6 +1,6 @@
 # Read after project() in a build with cmake/MinGW-w64.cmake. The machine's Qt libraries are
-# Linux ones, which a Windows program cannot link: a Windows target must name an import library
-# for each, so each gets one that is never there, and only programs without Qt are linked.
+# Linux ones, which a Windows program cannot link. A Windows target must name an import library for
+# each, so each gets an empty stand-in: only programs without Qt can be linked.
 #
 # MV_SYNTAX_ONLY=ON turns every compile into a syntax check, and the archives and links into empty
 # files, so that the whole Windows build, moc's and rcc's output included, is checked by building
@@ -23,13 +23,9 @@ endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL mv_name_missing_import_libraries)
 
 if(MV_SYNTAX_ONLY)
-  set(mv_touch "${CMAKE_COMMAND}" -E touch)
-  list(JOIN mv_touch " " mv_touch)
+  set(mv_touch "\"${CMAKE_COMMAND}\" -E touch")
   set(CMAKE_CXX_COMPILE_OBJECT
     "<CMAKE_CXX_COMPILER> <DEFINES> <INCLUDES> <FLAGS> -fsyntax-only <SOURCE> && ${mv_touch} <OBJECT>")
   set(CMAKE_CXX_CREATE_STATIC_LIBRARY "${mv_touch} <TARGET>")
-  set(CMAKE_CXX_ARCHIVE_CREATE "${mv_touch} <TARGET>")
-  set(CMAKE_CXX_ARCHIVE_APPEND "${mv_touch} <TARGET>")
-  set(CMAKE_CXX_ARCHIVE_FINISH "")
   set(CMAKE_CXX_LINK_EXECUTABLE "${mv_touch} <TARGET>")
 endif()
