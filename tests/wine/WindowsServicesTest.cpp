@@ -68,7 +68,9 @@ void RunKeyCases(WineChecks& check) {
       {"a plain path with blanks", "C:\\Program Files\\Mivok\\MV.exe",
        L"C:\\Program Files\\Mivok\\MV.exe"},
       {"a path with Czech letters, over the first",
-       "C:\\\xDA\xE8ty\\P\xECl \xEF\xE1\x62\x65lsk\xE9 \xF3\x64y\\MV.exe",
+       "C:\\\xDA\xE8ty\\P\xECl \xEF\xE1"
+       "belsk\xE9 \xF3"
+       "dy\\MV.exe",
        L"C:\\Účty\\Pěl ďábelské ódy\\MV.exe"},
   };
   for (const auto& p : paths) {

@@ -19,9 +19,19 @@ int main(int argc, char** argv) {
   const QDir folder(QString::fromLocal8Bit(argv[1]));
   try {
     TIniFile list(folder.filePath(QStringLiteral("MV.pol")));
-    for (const FieldCase& c : FieldCases())
+    const std::vector<FieldCase> cases = FieldCases();
+    for (const FieldCase& c : cases)
       AppendField(list, {QString::fromStdU16String(c.name), QString::fromStdU16String(c.program),
                          c.color, c.x, c.y, c.s, c.v});
+    // The store is one of the readers that must give each program back as the program means it.
+    const std::vector<ActiveField> read = ReadAllFields(list);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      if (i >= read.size() || read[i].program != QString::fromStdU16String(cases[i].programRead)) {
+        std::fprintf(stderr, "%s: the store reads back another program: %s\n", argv[0],
+                     cases[i].why);
+        return 1;
+      }
+    }
     TIniFile settings(folder.filePath(QStringLiteral("MV.dat")));
     SaveSettings(settings, kWrittenSettings);
   } catch (const std::exception& e) {
