@@ -29,7 +29,8 @@ cmake --build "$syntax" -j "$jobs"
 phase "every source of the Windows build passes MinGW's syntax check"
 
 # Nothing is linked, so a source that CMake leaves out of the Windows build would not show: each
-# source of the program that is not another platform's file must be in it.
+# source of the program that is not another platform's file (POSIX, X11 or XDG in its name) must
+# be in it.
 forgotten=0
 while IFS= read -r source; do
   if ! grep -qF "\"file\": \"$ROOT_DIR/$source\"" "$syntax/compile_commands.json"; then
@@ -37,7 +38,7 @@ while IFS= read -r source; do
     forgotten=1
   fi
 done < <(cd "$ROOT_DIR" && find app store windows -name '*.cpp' \
-  ! -name '*_posix.cpp' ! -name '*_x11.cpp' ! -name '*_xdg.cpp' | sort)
+  ! -iname '*posix*.cpp' ! -iname '*x11*.cpp' ! -iname '*xdg*.cpp' | sort)
 if [ "$forgotten" != 0 ]; then exit 1; fi
 
 if [ "$skip_wine" = 1 ]; then
