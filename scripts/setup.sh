@@ -12,6 +12,10 @@ BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-tr
   libgl-dev libxkbcommon-x11-dev libxcb1-dev fonts-liberation xdg-utils)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-xkb-utils xkb-data
   libxcb-xtest0-dev desktop-file-utils libglib2.0-bin strace xdotool)
+# What scripts/windows-check.sh needs: MinGW-w64 for the Windows build, and Wine with the Czech
+# locale's sources to run its checks.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix)
+WINE_PACKAGES=(wine wine64 locales)
 
 mv_install() {  # mv_install <package>...: installs those not installed yet
   local missing=() p

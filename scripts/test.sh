@@ -41,3 +41,10 @@ case "${SANITIZE:-0}" in
     run_suite "$ROOT_DIR/build-asan" -DMV_SANITIZE=ON -DMV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug ;;
   *) echo "SANITIZE must be 0, 1 or both" >&2; exit 2 ;;
 esac
+# The Windows build, once whatever the sanitizer choice: it builds with MinGW, and only its profile
+# writer comes from a Linux build.
+if [ "${SANITIZE:-0}" = 1 ]; then
+  bash "$ROOT_DIR/scripts/windows-check.sh" "$ROOT_DIR/build-asan"
+else
+  bash "$ROOT_DIR/scripts/windows-check.sh" "$BUILD_DIR"
+fi

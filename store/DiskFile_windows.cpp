@@ -7,29 +7,11 @@
 #include <cctype>
 
 #include "store/DiskFile.h"
+#include "store/WindowsFileStamp.h"
 
 namespace {
 
-// Nanoseconds since 1970, from the 100-nanosecond ticks since 1601 of a FILETIME.
-std::int64_t FromFileTime(FILETIME t) {
-  ULARGE_INTEGER v;
-  v.LowPart = t.dwLowDateTime;
-  v.HighPart = t.dwHighDateTime;
-  constexpr std::int64_t kTicksFrom1601To1970 = 116'444'736'000'000'000;
-  return (static_cast<std::int64_t>(v.QuadPart) - kTicksFrom1601To1970) * 100;
-}
-
 LPCWSTR Wide(const QString& path) { return reinterpret_cast<LPCWSTR>(path.utf16()); }
-
-bool StampFrom(HANDLE h, FileStamp& stamp) {
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(h, &info)) return false;
-  stamp = {true, info.dwVolumeSerialNumber,
-           (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
-           (static_cast<std::int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow,
-           FromFileTime(info.ftLastWriteTime)};
-  return true;
-}
 
 // A virus scanner or a backup program holds a file for a moment: what it refuses is tried again
 // for about a second.
@@ -113,21 +95,7 @@ bool WriteAll(HANDLE h, QByteArrayView bytes) {
 
 }  // namespace
 
-FileStamp StampOf(const QString& path) {
-  HANDLE h = CreateFileW(Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return {};
-  FileStamp stamp;
-  const bool ok = StampFrom(h, stamp);
-  CloseHandle(h);
-  return ok ? stamp : FileStamp{};
-}
-
-std::int64_t FileClockNowNs() {
-  FILETIME now;
-  GetSystemTimeAsFileTime(&now);
-  return FromFileTime(now);
-}
+FileStamp StampOf(const QString& path) { return StampOf(path.toStdWString()); }
 
 FileRead ReadWholeFile(const QString& path) {
   FileRead read;

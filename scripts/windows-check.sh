@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The Windows build, checked on Linux, where there is no Qt for Windows:
+# 1. every source of the Windows build, as CMake chooses them for Windows, compiled by MinGW-w64
+#    against the machine's Qt headers with -fsyntax-only (moc's and rcc's output included);
+# 2. the Windows services that need no Qt (the Run key, the file stamp) built for real and run
+#    under Wine, and the profile files that the Linux build writes read through the Windows
+#    profile services under Wine, with the Czech locale.
+# Usage: windows-check.sh [Linux build folder that holds or may build profile_writer; default
+# $BUILD_DIR]. MV_SKIP_WINE=1 leaves out part 2 for a developer without Wine; CI never sets it,
+# and without Wine part 2 fails.
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+linux_build=${1:-$BUILD_DIR}
+skip_wine=${MV_SKIP_WINE:-0}
+if [ "$skip_wine" = 1 ]; then
+  mv_install "${WINDOWS_PACKAGES[@]}"
+else
+  mv_install "${WINDOWS_PACKAGES[@]}" "${WINE_PACKAGES[@]}"
+fi
+
+started=$SECONDS
+phase() { echo "windows-check: $1 ($((SECONDS - started)) s)"; }
+toolchain=$ROOT_DIR/cmake/MinGW-w64.cmake
+jobs=$(nproc)
+
+syntax=$ROOT_DIR/build-windows-syntax
+cmake -S "$ROOT_DIR" -B "$syntax" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DMV_SYNTAX_ONLY=ON \
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DBUILD_TESTING=OFF -DMV_BENCH=OFF >/dev/null
+cmake --build "$syntax" -j "$jobs"
+phase "every source of the Windows build passes MinGW's syntax check"
+
+# Nothing is linked, so a source that CMake leaves out of the Windows build would not show: each
+# source of the program that is not another platform's file (POSIX, X11 or XDG in its name) must
+# be in it.
+forgotten=0
+while IFS= read -r source; do
+  if ! grep -qF "\"file\": \"$ROOT_DIR/$source\"" "$syntax/compile_commands.json"; then
+    echo "windows-check: $source is not in the Windows build" >&2
+    forgotten=1
+  fi
+done < <(cd "$ROOT_DIR" && find app store windows -name '*.cpp' \
+  ! -iname '*posix*.cpp' ! -iname '*x11*.cpp' ! -iname '*xdg*.cpp' | sort)
+if [ "$forgotten" != 0 ]; then exit 1; fi
+
+if [ "$skip_wine" = 1 ]; then
+  echo "windows-check: MV_SKIP_WINE=1: nothing was run under Wine" >&2
+  exit 0
+fi
+
+cmake -S "$ROOT_DIR" -B "$ROOT_DIR/build-windows" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DBUILD_TESTING=OFF -DMV_BENCH=OFF >/dev/null
+cmake --build "$ROOT_DIR/build-windows" -j "$jobs" \
+  --target windows_services_test profile_read_test
+if [ ! -f "$linux_build/CMakeCache.txt" ]; then
+  cmake -S "$ROOT_DIR" -B "$linux_build" -DBUILD_TESTING=ON >/dev/null
+fi
+cmake --build "$linux_build" -j "$jobs" --target profile_writer
+phase "the checks for Wine are built"
+
+work=$(mktemp -d)
+wine_started=
+cleanup() {
+  if [ -n "$wine_started" ]; then WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Wine takes its ANSI code page from the locale's name (LC_ALL, else LC_CTYPE, else LANG): Czech
+# gives Windows-1250. It maps file names outside ASCII to Linux ones only in a locale the C library
+# has, so a machine that has not generated the Czech locale gets it in the scratch folder.
+if ! locale -a 2>/dev/null | grep -qix 'cs_CZ\.utf-\?8'; then
+  mkdir "$work/locale"
+  localedef -i cs_CZ -f UTF-8 "$work/locale/cs_CZ.UTF-8"
+  export LOCPATH=$work/locale
+fi
+czech() { env LC_ALL=cs_CZ.UTF-8 "$@"; }
+# A prefix of its own, made without asking anything (no Mono, no Gecko) and without a display.
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+wine_started=1
+# What wineboot says is shown only when it fails: a 64-bit Wine always misses its 32-bit half.
+if ! czech timeout 300 wineboot --init >"$work/wineboot.log" 2>&1; then
+  cat "$work/wineboot.log" >&2
+  echo "windows-check: Wine could not make its prefix" >&2
+  exit 1
+fi
+phase "Wine's prefix is made"
+
+failed=0
+# A folder with a Czech name, as the program's folder may have, read by its ANSI name.
+files=$work/Nastavení
+mkdir "$files"
+"$linux_build/tests/wine/profile_writer" "$files"
+czech timeout 120 wine "$ROOT_DIR/build-windows/tests/wine/profile_read_test.exe" \
+  "$(czech winepath -w "$files")" || failed=1
+czech timeout 120 wine "$ROOT_DIR/build-windows/tests/wine/windows_services_test.exe" || failed=1
+phase "the checks ran under Wine"
+if [ "$failed" != 0 ]; then
+  echo "windows-check: a check under Wine failed" >&2
+  exit 1
+fi
