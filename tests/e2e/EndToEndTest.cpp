@@ -1,0 +1,266 @@
+// The built MVsetup driven from outside with real input events, on a desktop of its own: the
+// windows reached by their keys, a rectangle drawn with the mouse, and what the files hold after.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <algorithm>
+#include <iostream>
+
+#include "tests/e2e/MVsetupCopy.h"
+#include "tests/e2e/VirtualDesktop.h"
+
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+QColor FieldColor(int color) {
+  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+// A file that passes the editor's program test, in the program's folder.
+QString MakeProgram(const MVsetupCopy& copy, const QString& name) {
+  const QString path = QDir(copy.Folder()).filePath(name);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || !file.flush())
+    ADD_FAILURE() << "cannot make " << path.toStdString();
+  return path;
+}
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (HasFailure()) std::cout << "MVsetup printed:\n" << copy.Output().toStdString() << '\n';
+  }
+
+  VirtualDesktop& desktop = *VirtualDesktop::Current();
+  MVsetupCopy copy{desktop};
+};
+
+void ExpectField(const ActiveField& actual, const ActiveField& expected) {
+  EXPECT_EQ(actual.name, expected.name);
+  EXPECT_EQ(actual.program, expected.program);
+  EXPECT_EQ(actual.color, expected.color);
+  EXPECT_EQ(QRect(actual.x, actual.y, actual.s, actual.v),
+            QRect(expected.x, expected.y, expected.s, expected.v));
+}
+
+TEST_F(EndToEnd, NewFieldDrawnWithTheMouseIsSaved) {
+  const QString program = MakeProgram(copy, QStringLiteral("kalkulačka"));
+  copy.Start();
+  copy.OpenNewField();
+  copy.TypeNameAndProgram(QStringLiteral("Kalkulačka – žluťoučký kůň"),
+                          program + QStringLiteral(" --přesnost 2"));
+  copy.StartAreaSelection();
+  copy.PressAndDrag({300, 260}, {100, 200});
+  copy.ReleaseDrag(kNewFieldTitle);
+  copy.ConfirmEditor();
+
+  const std::vector<ActiveField> fields = copy.Fields();
+  ASSERT_EQ(fields.size(), 1u);
+  // The press and the release pixel both belong to the rectangle.
+  ExpectField(fields[0], {QStringLiteral("Kalkulačka – žluťoučký kůň"),
+                          program + QStringLiteral(" --přesnost 2"), 255, 100, 200, 201, 61});
+  EXPECT_EQ(copy.Quit(), 0);
+}
+
+TEST_F(EndToEnd, EditingKeepsThePlaceAndDeletingRemovesTheRow) {
+  const QString program = MakeProgram(copy, QStringLiteral("program"));
+  const ActiveField first{QStringLiteral("První"), program, 255, 10, 10, 50, 50};
+  const ActiveField second{QStringLiteral("Druhé"), program, 65280, 100, 10, 50, 50};
+  const ActiveField third{QStringLiteral("Třetí"), program, 16711680, 200, 10, 50, 50};
+  copy.WriteFields({first, second, third});
+  copy.Start();
+
+  copy.SelectRow(1);
+  copy.EditSelected(second.name);
+  copy.TypeNameAndProgram(QStringLiteral("Šesté"), program + QStringLiteral(" -a"));
+  // From the program past "&Procházet..." to x.
+  desktop.Key({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
+  desktop.Type(QStringLiteral("40"));
+  copy.ConfirmEditor();
+  std::vector<ActiveField> fields = copy.Fields();
+  ASSERT_EQ(fields.size(), 3u);
+  ExpectField(fields[0], first);
+  ExpectField(fields[1],
+              {QStringLiteral("Šesté"), program + QStringLiteral(" -a"), 65280, 40, 10, 50, 50});
+  ExpectField(fields[2], third);
+
+  // The Delete key in the list, without a question.
+  copy.SelectRow(0);
+  desktop.Key(QStringLiteral("Delete"));
+  desktop.WaitFor([&] { return copy.Fields().size() == 2; },
+                  QStringLiteral("the first field to be deleted"));
+  fields = copy.Fields();
+  ExpectField(fields[0],
+              {QStringLiteral("Šesté"), program + QStringLiteral(" -a"), 65280, 40, 10, 50, 50});
+  ExpectField(fields[1], third);
+
+  // "S&mazat vše" asks first; Enter answers Yes.
+  desktop.Key(QStringLiteral("alt+m"));
+  desktop.WaitUntilActive(desktop.WaitForWindow(QStringLiteral("MV")));
+  desktop.Key(QStringLiteral("Return"));
+  desktop.WaitFor([&] { return !QFile::exists(copy.FieldListPath()); },
+                  QStringLiteral("MV.pol to be deleted"));
+  EXPECT_EQ(copy.Quit(), 0);
+}
+
+TEST_F(EndToEnd, PreviewPaintsEveryFieldInItsColour) {
+  // The blue field lies over part of the red one, which was made before it.
+  const ActiveField red{QStringLiteral("Červené"), QString(), 255, 100, 100, 200, 150};
+  const ActiveField green{QStringLiteral("Zelené"), QString(), 65280, 500, 100, 100, 300};
+  const ActiveField blue{QStringLiteral("Modré"), QString(), 16711680, 250, 200, 150, 100};
+  const ActiveField pixel{QStringLiteral("Bod"), QString(), 0x00FFFF, 700, 700, 1, 1};
+  copy.WriteFields({red, green, blue, pixel});
+  copy.Start();
+  // The pointer, and the readout that follows it, away from every field.
+  desktop.MouseMove({1200, 1000});
+  copy.OpenPreview();
+
+  struct Probe {
+    const char* where;
+    QPoint at;
+    QColor expected;
+  };
+  const Probe probes[] = {
+      {"red alone", {120, 120}, FieldColor(red.color)},
+      {"red, last column", {299, 120}, FieldColor(red.color)},
+      {"red, last row", {120, 249}, FieldColor(red.color)},
+      {"green", {550, 390}, FieldColor(green.color)},
+      {"blue over red", {260, 210}, FieldColor(blue.color)},
+      {"blue alone", {390, 290}, FieldColor(blue.color)},
+      {"the 1 x 1 field", {700, 700}, FieldColor(pixel.color)},
+  };
+  QImage screen;
+  desktop.WaitFor(
+      [&] {
+        screen = desktop.GrabScreen();
+        return std::all_of(std::begin(probes), std::end(probes), [&](const Probe& probe) {
+          return screen.pixelColor(probe.at) == probe.expected;
+        });
+      },
+      QStringLiteral("the fields painted on the overlay"));
+  // Nothing beyond a field's right and bottom edge, nor around the 1 x 1 field.
+  for (const QPoint outside :
+       {QPoint(120, 250), QPoint(300, 120), QPoint(600, 120), QPoint(701, 700), QPoint(700, 701)}) {
+    for (const ActiveField& field : {red, green, blue, pixel})
+      EXPECT_NE(screen.pixelColor(outside), FieldColor(field.color))
+          << outside.x() << ", " << outside.y() << " has the colour of "
+          << field.name.toStdString();
+  }
+
+  copy.ClosePreview();
+  EXPECT_EQ(copy.Quit(), 0);
+}
+
+TEST_F(EndToEnd, GeneralSettingsAreSavedAndShownAgain) {
+  // The monitor program beside MVsetup, which the autostart entry names.
+  const QString monitor = MakeProgram(copy, QStringLiteral("MV.exe"));
+  copy.Start();
+  copy.OpenSettingsFromMenu();
+  // The controls in their tab order: "Spustit po startu Windows", the interval, the dwell check
+  // box, the key check box, the launch hot key, the dwell time, "&Storno", the three hot keys.
+  desktop.Key({QStringLiteral("space"), QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
+  desktop.Type(QStringLiteral("250"));
+  desktop.Key({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space"),
+               QStringLiteral("Tab"), QStringLiteral("ctrl+alt+p"), QStringLiteral("Tab"),
+               QStringLiteral("ctrl+a")});
+  desktop.Type(QStringLiteral("1500"));
+  desktop.Key({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("shift+F5"),
+               QStringLiteral("Tab"), QStringLiteral("shift+F6"), QStringLiteral("Tab"),
+               QStringLiteral("ctrl+shift+k"), QStringLiteral("Return")});
+  desktop.WaitUntilGone(kSettingsTitle);
+  Settings expected;
+  expected.autostart = true;
+  expected.kontrola = 250;
+  expected.cas = true;
+  expected.key = true;
+  expected.pocas = 1500;
+  expected.spustit = 0xC000 | 'P';  // Ctrl+Alt+P
+  expected.stop = 0x2000 | 0x74;    // Shift+F5
+  expected.start = 0x2000 | 0x75;   // Shift+F6
+  expected.zavrit = 0x6000 | 'K';   // Ctrl+Shift+K
+  EXPECT_EQ(copy.SavedSettings(), expected);
+  QFile entry(copy.AutostartEntryPath());
+  ASSERT_TRUE(entry.open(QIODevice::ReadOnly)) << copy.AutostartEntryPath().toStdString();
+  EXPECT_TRUE(QString::fromUtf8(entry.readAll())
+                  .contains(QStringLiteral("\nX-Mivok-Path=") + monitor + u'\n'));
+  entry.close();
+  EXPECT_EQ(copy.Quit(), 0);
+
+  // Started anew, the dialog shows what was saved: OK after changing the interval alone and
+  // unticking the autostart writes every other value back as it was.
+  copy.Start();
+  copy.OpenSettingsFromMenu();
+  desktop.Key({QStringLiteral("space"), QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
+  desktop.Type(QStringLiteral("300"));
+  desktop.Key(QStringLiteral("Return"));
+  desktop.WaitUntilGone(kSettingsTitle);
+  expected.autostart = false;
+  expected.kontrola = 300;
+  EXPECT_EQ(copy.SavedSettings(), expected);
+  EXPECT_FALSE(QFile::exists(copy.AutostartEntryPath()));
+  EXPECT_EQ(copy.Quit(), 0);
+}
+
+TEST_F(EndToEnd, F1ShowsTheHelpBesideTheMainWindow) {
+  copy.Start();
+  copy.OpenHelp();
+  desktop.WaitForWindow(kMainTitle);  // the main window stays
+  desktop.Key(QStringLiteral("alt+z"));
+  desktop.WaitUntilGone(kHelpTitle);
+  copy.OpenAbout();
+  desktop.Key(QStringLiteral("Return"));
+  desktop.WaitUntilGone(kAboutTitle);
+  EXPECT_EQ(copy.Quit(), 0);
+}
+
+// A failed check leaves a picture of the screen in the test's output folder and says what
+// windows were up.
+class FailureRecorder : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo& test) override {
+    m_test = QString::fromUtf8(test.test_suite_name()) + u'.' + QString::fromUtf8(test.name());
+    m_failures = 0;
+  }
+
+  void OnTestPartResult(const ::testing::TestPartResult& result) override {
+    VirtualDesktop* desktop = VirtualDesktop::Current();
+    if (!result.failed() || !desktop) return;
+    const QString folder = qEnvironmentVariable("MV_E2E_OUTPUT", QStringLiteral("e2e-output"));
+    QDir().mkpath(folder);
+    const QString path =
+        QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(m_test).arg(++m_failures));
+    try {
+      const bool saved = desktop->GrabScreen().save(path);
+      std::cout << (saved ? "screen saved in " : "could not save the screen in ")
+                << path.toStdString() << "\nvisible windows:\n";
+      for (const QString& window : desktop->VisibleWindows())
+        std::cout << "  " << window.toStdString() << '\n';
+    } catch (const DriveError& error) {
+      std::cout << "no report of the desktop: " << error.what() << '\n';
+    }
+  }
+  QString m_test;
+  int m_failures = 0;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  ::testing::InitGoogleTest(&argc, argv);
+  // Listing the cases needs no desktop.
+  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  try {
+    VirtualDesktop desktop(QSize(1280, 1024));
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication application(argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FailureRecorder);
+    return RUN_ALL_TESTS();
+  } catch (const DriveError& error) {
+    std::cerr << "e2e_tests: " << error.what() << '\n';
+    return 1;
+  }
+}

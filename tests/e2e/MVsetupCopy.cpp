@@ -1,0 +1,174 @@
+#include "tests/e2e/MVsetupCopy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+
+#include "store/TIniFile.h"
+
+namespace {
+
+constexpr int kEndMs = 60'000;
+
+}  // namespace
+
+QString EditFieldTitle(const QString& name) { return QStringLiteral("Úprava pole: ") + name; }
+
+MVsetupCopy::MVsetupCopy(VirtualDesktop& desktop) : m_desktop(desktop) {
+  if (!m_folder.isValid()) throw DriveError("no temporary folder");
+  const QString program = m_folder.filePath(QStringLiteral("MVsetup"));
+  if (!QFile::copy(QStringLiteral(MV_SETUP_EXECUTABLE), program))
+    throw DriveError("cannot copy " MV_SETUP_EXECUTABLE);
+  for (const char* sub : {"xdg", "config", "runtime"})
+    if (!QDir(m_folder.path()).mkdir(QString::fromLatin1(sub)))
+      throw DriveError(std::string("cannot make the folder ") + sub);
+  QFile::setPermissions(m_folder.filePath(QStringLiteral("runtime")),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), m_folder.filePath(QStringLiteral("xdg")));
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                     m_folder.filePath(QStringLiteral("config")));
+  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                     m_folder.filePath(QStringLiteral("runtime")));
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  environment.insert(QStringLiteral("DISPLAY"), desktop.Display());
+  // Under LeakSanitizer: what the X11 side of Qt keeps to the end is not the program's.
+  environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                     QStringLiteral("suppressions=" MV_E2E_SOURCE_DIR "/../lsan-x11.supp"));
+  m_program.setProcessEnvironment(environment);
+  m_program.setWorkingDirectory(m_folder.path());
+  m_program.setProcessChannelMode(QProcess::MergedChannels);
+  m_program.setProgram(program);
+}
+
+MVsetupCopy::~MVsetupCopy() {
+  if (m_program.state() == QProcess::NotRunning) return;
+  m_program.kill();
+  m_program.waitForFinished(kEndMs);
+}
+
+QString MVsetupCopy::AutostartEntryPath() const {
+  return m_folder.filePath(QStringLiteral("xdg/autostart/Mivok.desktop"));
+}
+
+void MVsetupCopy::WriteFields(const std::vector<ActiveField>& fields) {
+  TIniFile list(FieldListPath());
+  for (const ActiveField& field : fields) AppendField(list, field);
+}
+
+std::vector<ActiveField> MVsetupCopy::Fields() const {
+  const TIniFile list(FieldListPath());
+  return ReadAllFields(list);
+}
+
+Settings MVsetupCopy::SavedSettings() const {
+  const TIniFile file(SettingsPath());
+  return LoadSettings(file);
+}
+
+WindowId MVsetupCopy::Start() {
+  m_program.start();
+  if (!m_program.waitForStarted(kEndMs))
+    throw DriveError("MVsetup did not start: " + m_program.errorString().toStdString());
+  return WaitForFocused(kMainTitle);
+}
+
+int MVsetupCopy::Quit() {
+  WaitForFocused(kMainTitle);
+  m_desktop.Key(QStringLiteral("alt+k"));
+  if (!m_program.waitForFinished(kEndMs)) throw DriveError("MVsetup did not end on \"&Konec\"");
+  return m_program.exitStatus() == QProcess::NormalExit ? m_program.exitCode() : -1;
+}
+
+QString MVsetupCopy::Output() { return QString::fromLocal8Bit(m_program.readAll()); }
+
+WindowId MVsetupCopy::WaitForFocused(const QString& title) {
+  if (m_program.state() == QProcess::NotRunning)
+    throw DriveError("MVsetup is not running: " + Output().toStdString());
+  const WindowId window = m_desktop.WaitForWindow(title);
+  m_desktop.WaitUntilActive(window);
+  return window;
+}
+
+WindowId MVsetupCopy::WaitForOverlay() {
+  const WindowId overlay = WaitForFocused(kOverlayTitle);
+  const QRect screen(QPoint(0, 0), m_desktop.GrabScreen().size());
+  m_desktop.WaitFor([&] { return m_desktop.Geometry(overlay, false) == screen; },
+                    QStringLiteral("the overlay to cover the screen"));
+  return overlay;
+}
+
+WindowId MVsetupCopy::OpenNewField() {
+  m_desktop.Key(QStringLiteral("ctrl+n"));
+  return WaitForFocused(kNewFieldTitle);
+}
+
+void MVsetupCopy::TypeNameAndProgram(const QString& name, const QString& program) {
+  m_desktop.Key(QStringLiteral("ctrl+a"));
+  m_desktop.Enter(name);
+  // From the name past "&Změnit" to the program.
+  m_desktop.Key({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
+  m_desktop.Enter(program);
+}
+
+WindowId MVsetupCopy::StartAreaSelection() {
+  m_desktop.Key(QStringLiteral("alt+u"));
+  return WaitForOverlay();
+}
+
+void MVsetupCopy::PressAndDrag(QPoint from, QPoint to) {
+  m_desktop.MouseMove(from);
+  m_desktop.MouseDown();
+  constexpr int kSteps = 4;
+  for (int step = 1; step <= kSteps; ++step)
+    m_desktop.MouseMove(from + (to - from) * step / kSteps);
+}
+
+WindowId MVsetupCopy::ReleaseDrag(const QString& editorTitle) {
+  m_desktop.MouseUp();
+  m_desktop.WaitUntilGone(kOverlayTitle);
+  return WaitForFocused(editorTitle);
+}
+
+WindowId MVsetupCopy::ConfirmEditor() {
+  m_desktop.Key(QStringLiteral("Return"));
+  return WaitForFocused(kMainTitle);
+}
+
+void MVsetupCopy::SelectRow(int row) {
+  m_desktop.Key(QStringLiteral("Home"));
+  for (int i = 0; i < row; ++i) m_desktop.Key(QStringLiteral("Down"));
+}
+
+WindowId MVsetupCopy::EditSelected(const QString& name) {
+  m_desktop.Key(QStringLiteral("alt+u"));
+  return WaitForFocused(EditFieldTitle(name));
+}
+
+WindowId MVsetupCopy::OpenPreview() {
+  m_desktop.Key(QStringLiteral("alt+c"));
+  return WaitForOverlay();
+}
+
+WindowId MVsetupCopy::ClosePreview() {
+  m_desktop.Key(QStringLiteral("Escape"));
+  m_desktop.WaitUntilGone(kOverlayTitle);
+  return WaitForFocused(kMainTitle);
+}
+
+WindowId MVsetupCopy::OpenSettingsFromMenu() {
+  // Alt+M presses "S&mazat vše"; the menu bar is reached from its neighbour "&Nápověda".
+  m_desktop.Key({QStringLiteral("alt+n"), QStringLiteral("Left"), QStringLiteral("o")});
+  return WaitForFocused(kSettingsTitle);
+}
+
+WindowId MVsetupCopy::OpenHelp() {
+  m_desktop.Key(QStringLiteral("F1"));
+  return WaitForFocused(kHelpTitle);
+}
+
+WindowId MVsetupCopy::OpenAbout() {
+  m_desktop.Key({QStringLiteral("alt+n"), QStringLiteral("o")});
+  return WaitForFocused(kAboutTitle);
+}

@@ -1,0 +1,92 @@
+#pragma once
+// MVsetup as a user runs it, driven from outside: a copy of the built program in a folder of its
+// own, where it keeps MV.pol and MV.dat, and the steps a user takes through its windows. The
+// end-to-end tests and the screenshot tour both walk through the windows with these steps.
+
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "store/FieldList.h"
+#include "store/Settings.h"
+#include "tests/e2e/VirtualDesktop.h"
+
+// The windows' titles, by which the steps find them.
+inline const QString kMainTitle = QStringLiteral("Nastavení Mivok");
+inline const QString kNewFieldTitle = QStringLiteral("Nové aktivní pole");
+inline const QString kOverlayTitle = QStringLiteral("Form3");
+inline const QString kSettingsTitle = QStringLiteral("Obecné nastavení Mivok");
+inline const QString kHelpTitle = QStringLiteral("Nápověda programu Mivok");
+inline const QString kAboutTitle = QStringLiteral("O programu MV");
+QString EditFieldTitle(const QString& name);
+
+class MVsetupCopy {
+ public:
+  // A fresh folder with the program in it. The machine-wide and the user's configuration folders
+  // (XDG_CONFIG_DIRS, XDG_CONFIG_HOME) lie in it as well, so the autostart entry the general
+  // settings write stays in it.
+  explicit MVsetupCopy(VirtualDesktop& desktop);
+  // Ends a program still running.
+  ~MVsetupCopy();
+  MVsetupCopy(const MVsetupCopy&) = delete;
+  MVsetupCopy& operator=(const MVsetupCopy&) = delete;
+
+  QString Folder() const { return m_folder.path(); }
+  QString FieldListPath() const { return m_folder.filePath(QStringLiteral("MV.pol")); }
+  QString SettingsPath() const { return m_folder.filePath(QStringLiteral("MV.dat")); }
+  QString AutostartEntryPath() const;
+
+  // Fields written before the program starts, through the store as the program writes them.
+  void WriteFields(const std::vector<ActiveField>& fields);
+  std::vector<ActiveField> Fields() const;
+  Settings SavedSettings() const;
+
+  // Starts the program and waits for its main window to have the focus.
+  WindowId Start();
+  // Presses "&Konec" and waits for the program to end; returns its exit code.
+  int Quit();
+  // What the program printed so far.
+  QString Output();
+
+  // The steps. Each waits for the window it leads to, and for the focus to be in it.
+  // "&Nový..." by its shortcut, Ctrl+N.
+  WindowId OpenNewField();
+  // In the editor, with the focus on the name: the name and the program typed over what they held.
+  void TypeNameAndProgram(const QString& name, const QString& program);
+  // The editor's "&Určit...": waits for the overlay to cover the screen.
+  WindowId StartAreaSelection();
+  // On the overlay: the left button pressed at `from` and the pointer moved to `to`, in steps.
+  void PressAndDrag(QPoint from, QPoint to);
+  // Releases the button; the overlay closes and the editor of this title comes back.
+  WindowId ReleaseDrag(const QString& editorTitle);
+  // Enter in the editor, whose focus is on "&OK": the field is saved and the main window comes
+  // back.
+  WindowId ConfirmEditor();
+  // Selects the row in the main window's list by keyboard.
+  void SelectRow(int row);
+  // "&Upravit..." for the selected row.
+  WindowId EditSelected(const QString& name);
+  // "&Celkový náhled": waits for the overlay to cover the screen.
+  WindowId OpenPreview();
+  // Any key closes the preview; the main window comes back.
+  WindowId ClosePreview();
+  // The menu "&Možnosti", item "&Obecné nastavení...".
+  WindowId OpenSettingsFromMenu();
+  // F1 in the main window.
+  WindowId OpenHelp();
+  // The menu "&Nápověda", item "&O programu MV...".
+  WindowId OpenAbout();
+
+  VirtualDesktop& desktop() { return m_desktop; }
+
+ private:
+  // Waits for the overlay to show and to cover the whole screen.
+  WindowId WaitForOverlay();
+  WindowId WaitForFocused(const QString& title);
+
+  VirtualDesktop& m_desktop;
+  QTemporaryDir m_folder;
+  QProcess m_program;
+};

@@ -1,0 +1,245 @@
+#include "tests/e2e/VirtualDesktop.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+
+namespace {
+
+VirtualDesktop* current = nullptr;
+
+constexpr int kStartMs = 60'000;
+// xdotool's pause between keys; a remapped key for a letter outside the layout needs the server
+// to have taken the new mapping before the next key.
+const QString kKeyDelayMs = QStringLiteral("30");
+
+// A title as an exact match for xdotool's regular expression.
+QString ExactTitle(const QString& title) { return u'^' + QRegularExpression::escape(title) + u'$'; }
+
+}  // namespace
+
+VirtualDesktop* VirtualDesktop::Current() { return current; }
+
+VirtualDesktop::VirtualDesktop(QSize screen) {
+  for (const char* tool : {"Xvfb", "openbox", "xdotool", "xclip", "xprop", "xwininfo", "setxkbmap"})
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+      throw DriveError(std::string(tool) + " is not installed (scripts/setup.sh lists it)");
+
+  // Xvfb picks a free display itself and writes its number once it takes connections.
+  m_server.setProcessChannelMode(QProcess::SeparateChannels);
+  m_server.setStandardErrorFile(QProcess::nullDevice());
+  m_server.start(
+      QStringLiteral("Xvfb"),
+      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+       QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+  QElapsedTimer waited;
+  waited.start();
+  while (!m_server.canReadLine()) {
+    if (!m_server.waitForReadyRead(1000) && waited.elapsed() > kStartMs)
+      throw DriveError("Xvfb did not start");
+    if (m_server.state() == QProcess::NotRunning) throw DriveError("Xvfb ended at its start");
+  }
+  m_display = u':' + QString::fromLatin1(m_server.readLine().trimmed());
+  qputenv("DISPLAY", m_display.toLocal8Bit());
+  current = this;
+
+  // Czech users type on the Czech layout; letters outside it xdotool maps in as it types them.
+  Run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("cz")});
+
+  const QString rc = QStringLiteral(MV_E2E_SOURCE_DIR "/openbox-rc.xml");
+  if (!QFile::exists(rc)) throw DriveError("openbox-rc.xml is missing");
+  m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
+  m_windowManager.setStandardOutputFile(QProcess::nullDevice());
+  m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--config-file"), rc});
+  // A window manager announces itself on the root window once it manages the screen.
+  WaitFor(
+      [this] {
+        return Run(QStringLiteral("xprop"),
+                   {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, true)
+            .contains(QStringLiteral("window id"));
+      },
+      QStringLiteral("openbox managing the screen"));
+}
+
+VirtualDesktop::~VirtualDesktop() {
+  current = nullptr;
+  for (QProcess* process : {&m_windowManager, &m_server}) {
+    if (process->state() == QProcess::NotRunning) continue;
+    process->terminate();
+    if (!process->waitForFinished(10'000)) {
+      process->kill();
+      process->waitForFinished(10'000);
+    }
+  }
+}
+
+QString VirtualDesktop::Run(const QString& program, const QStringList& arguments, bool mayFail) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(kStartMs) || process.exitStatus() != QProcess::NormalExit ||
+      (process.exitCode() != 0 && !mayFail)) {
+    const QString error = QString::fromLocal8Bit(process.readAllStandardError());
+    process.kill();
+    process.waitForFinished();
+    throw DriveError(QStringLiteral("%1 %2 failed: %3")
+                         .arg(program, arguments.join(u' '), error.trimmed())
+                         .toStdString());
+  }
+  return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+void VirtualDesktop::Key(const QStringList& keys) {
+  Xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), kKeyDelayMs} + keys);
+}
+
+void VirtualDesktop::Type(const QString& text) {
+  Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), kKeyDelayMs, text});
+}
+
+void VirtualDesktop::Enter(const QString& text) {
+  if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 128; })) {
+    Type(text);
+    return;
+  }
+  // xclip stays in the background as the clipboard's owner until another takes it.
+  QProcess clip;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+  clip.setProcessEnvironment(environment);
+  clip.setStandardOutputFile(QProcess::nullDevice());
+  clip.setStandardErrorFile(QProcess::nullDevice());
+  clip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")});
+  clip.write(text.toUtf8());
+  clip.closeWriteChannel();
+  if (!clip.waitForFinished(kStartMs) || clip.exitCode() != 0) throw DriveError("xclip failed");
+  WaitFor(
+      [&] {
+        return Run(QStringLiteral("xclip"),
+                   {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                    QStringLiteral("-o")},
+                   true) == text;
+      },
+      QStringLiteral("the clipboard to hold the text"));
+  Key(QStringLiteral("ctrl+v"));
+}
+
+void VirtualDesktop::MouseMove(QPoint to) {
+  Xdotool({QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())});
+}
+
+void VirtualDesktop::MouseDown(int button) {
+  Xdotool({QStringLiteral("mousedown"), QString::number(button)});
+}
+
+void VirtualDesktop::MouseUp(int button) {
+  Xdotool({QStringLiteral("mouseup"), QString::number(button)});
+}
+
+void VirtualDesktop::WaitFor(const std::function<bool()>& condition, const QString& what) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!condition()) {
+    if (waited.elapsed() > std::chrono::milliseconds(kPatience).count())
+      Fail(QStringLiteral("gave up waiting for ") + what);
+    QThread::msleep(20);
+  }
+}
+
+WindowId VirtualDesktop::WaitForWindow(const QString& title) {
+  WindowId found = 0;
+  // A search that meets a window just destroyed fails; the next one does not.
+  WaitFor(
+      [&] {
+        const QStringList ids = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                         QStringLiteral("--name"), ExactTitle(title)},
+                                        true)
+                                    .split(u'\n', Qt::SkipEmptyParts);
+        if (ids.isEmpty()) return false;
+        found = ids.front().toULong();
+        return true;
+      },
+      QStringLiteral("the window \"%1\"").arg(title));
+  return found;
+}
+
+void VirtualDesktop::WaitUntilGone(const QString& title) {
+  WaitFor(
+      [&] {
+        return Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                        QStringLiteral("--name"), ExactTitle(title)},
+                       true)
+            .trimmed()
+            .isEmpty();
+      },
+      QStringLiteral("the window \"%1\" to go").arg(title));
+}
+
+void VirtualDesktop::WaitUntilActive(WindowId window) {
+  WaitFor(
+      [&] {
+        return Xdotool({QStringLiteral("getactivewindow")}, true).trimmed().toULong() == window;
+      },
+      QStringLiteral("the window %1 to have the focus").arg(window));
+}
+
+QRect VirtualDesktop::Geometry(WindowId window, bool withFrame) {
+  // xwininfo's corner is the client area's, relative to the root window.
+  const QString info =
+      Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+  auto value = [&info](const char* label) {
+    const QRegularExpression line(QRegularExpression::escape(QString::fromLatin1(label)) +
+                                  QStringLiteral(":\\s*(-?\\d+)"));
+    const QRegularExpressionMatch match = line.match(info);
+    if (!match.hasMatch()) throw DriveError(std::string("xwininfo gave no ") + label);
+    return match.captured(1).toInt();
+  };
+  QRect area(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+             value("Height"));
+  if (!withFrame) return area;
+  // The window manager says how wide its frame is on each side: left, right, top, bottom.
+  const QString extents =
+      Run(QStringLiteral("xprop"),
+          {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_FRAME_EXTENTS")});
+  const QRegularExpressionMatch match =
+      QRegularExpression(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"))
+          .match(extents);
+  if (!match.hasMatch()) return area;
+  return area.adjusted(-match.captured(1).toInt(), -match.captured(3).toInt(),
+                       match.captured(2).toInt(), match.captured(4).toInt());
+}
+
+QImage VirtualDesktop::GrabScreen() {
+  return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+      QImage::Format_RGB32);
+}
+
+QStringList VirtualDesktop::VisibleWindows() {
+  QStringList windows;
+  const QStringList ids = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                   QStringLiteral("--name"), QStringLiteral("")},
+                                  true)
+                              .split(u'\n', Qt::SkipEmptyParts);
+  const QString active = Xdotool({QStringLiteral("getactivewindow")}, true).trimmed();
+  for (const QString& id : ids) {
+    const QString title = Xdotool({QStringLiteral("getwindowname"), id}, true).trimmed();
+    windows << QStringLiteral("%1 \"%2\"%3")
+                   .arg(id, title, id == active ? QStringLiteral(" (focused)") : QString());
+  }
+  return windows;
+}
+
+void VirtualDesktop::Fail(const QString& what) {
+  QString report = what + QStringLiteral("; visible windows:");
+  for (const QString& window : VisibleWindows()) report += QStringLiteral("\n  ") + window;
+  throw DriveError(report.toStdString());
+}

@@ -1,0 +1,82 @@
+#pragma once
+// A desktop of its own for driving MVsetup from outside: an Xvfb with the Czech keyboard layout and
+// openbox as its window manager, real input events through xdotool, and the screen's pixels.
+
+#include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+
+// A step that could not be done or a condition that did not come: what was awaited, and what the
+// desktop showed then.
+class DriveError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+using WindowId = unsigned long;
+
+class VirtualDesktop {
+ public:
+  // Starts the X server and the window manager and points DISPLAY at them, so that a Qt
+  // application made afterwards and every program started from here use this desktop.
+  explicit VirtualDesktop(QSize screen);
+  ~VirtualDesktop();
+  VirtualDesktop(const VirtualDesktop&) = delete;
+  VirtualDesktop& operator=(const VirtualDesktop&) = delete;
+
+  // The one desktop of this process, for reports made where no test holds it.
+  static VirtualDesktop* Current();
+
+  QString Display() const { return m_display; }
+
+  // Input as a user makes it; each returns once xdotool has sent it. Keys are xdotool's names
+  // ("ctrl+n", "Return", "alt+u").
+  void Key(const QStringList& keys);
+  void Key(const QString& key) { Key(QStringList{key}); }
+  void Type(const QString& text);
+  // Puts a text where the focus is: typed when it is ASCII, else pasted from the clipboard.
+  // xdotool types a letter of the Czech layout through a key it maps for it on the fly, and
+  // Qt reads the new keyboard map only after the fact, so such letters now and then go missing.
+  void Enter(const QString& text);
+  void MouseMove(QPoint to);
+  void MouseDown(int button = 1);
+  void MouseUp(int button = 1);
+
+  // Waits for a visible window of exactly this title and returns it.
+  WindowId WaitForWindow(const QString& title);
+  // Waits until no window of this title is visible.
+  void WaitUntilGone(const QString& title);
+  // Waits until the window has the keyboard focus, so that the keys that follow go to it.
+  void WaitUntilActive(WindowId window);
+  // The window's place and size on the screen, frame included when `withFrame`.
+  QRect Geometry(WindowId window, bool withFrame);
+  QImage GrabScreen();
+
+  // Waits for a condition that a step of the program brings; `what` names it in the error.
+  // The bound only stops a run that would otherwise hang.
+  void WaitFor(const std::function<bool()>& condition, const QString& what);
+
+  // The visible windows with their titles, for a report.
+  QStringList VisibleWindows();
+
+  static constexpr std::chrono::seconds kPatience{60};
+
+ private:
+  QString Run(const QString& program, const QStringList& arguments, bool mayFail = false);
+  QString Xdotool(const QStringList& arguments, bool mayFail = false) {
+    return Run(QStringLiteral("xdotool"), arguments, mayFail);
+  }
+  [[noreturn]] void Fail(const QString& what);
+
+  QProcess m_server;
+  QProcess m_windowManager;
+  QString m_display;
+  QString m_configDir;
+};
