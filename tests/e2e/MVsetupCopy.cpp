@@ -163,6 +163,12 @@ WindowId MVsetupCopy::OpenSettingsFromMenu() {
   return WaitForFocused(kSettingsTitle);
 }
 
+WindowId MVsetupCopy::CloseToMainWindow(const QString& title, const QString& key) {
+  m_desktop.Key(key);
+  m_desktop.WaitUntilGone(title);
+  return WaitForFocused(kMainTitle);
+}
+
 WindowId MVsetupCopy::OpenHelp() {
   m_desktop.Key(QStringLiteral("F1"));
   return WaitForFocused(kHelpTitle);

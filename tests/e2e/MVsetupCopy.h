@@ -74,6 +74,8 @@ class MVsetupCopy {
   WindowId ClosePreview();
   // The menu "&Možnosti", item "&Obecné nastavení...".
   WindowId OpenSettingsFromMenu();
+  // Closes the window of this title with a key and waits for the main window to have the focus.
+  WindowId CloseToMainWindow(const QString& title, const QString& key);
   // F1 in the main window.
   WindowId OpenHelp();
   // The menu "&Nápověda", item "&O programu MV...".

@@ -145,6 +145,11 @@ void VirtualDesktop::MouseUp(int button) {
   Xdotool({QStringLiteral("mouseup"), QString::number(button)});
 }
 
+void VirtualDesktop::MoveWindow(WindowId window, QPoint to) {
+  Xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::number(window),
+           QString::number(to.x()), QString::number(to.y())});
+}
+
 void VirtualDesktop::WaitFor(const std::function<bool()>& condition, const QString& what) {
   QElapsedTimer waited;
   waited.start();

@@ -48,6 +48,8 @@ class VirtualDesktop {
   void MouseMove(QPoint to);
   void MouseDown(int button = 1);
   void MouseUp(int button = 1);
+  // Moves the window's frame to this place, as a user drags it by its title bar.
+  void MoveWindow(WindowId window, QPoint to);
 
   // Waits for a visible window of exactly this title and returns it.
   WindowId WaitForWindow(const QString& title);

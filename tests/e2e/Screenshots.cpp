@@ -1,0 +1,125 @@
+// The README's screenshots: every window of the real program, on a desktop of its own, reached by
+// the same steps as the end-to-end tests. scripts/screenshots.sh builds and runs this.
+//
+//   mvscreenshots <folder>      writes main-window.png, editor.png, overlay-selection.png,
+//                               overlay-preview.png, settings.png, help.png and about.png
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QSet>
+#include <iostream>
+
+#include "tests/e2e/MVsetupCopy.h"
+#include "tests/e2e/VirtualDesktop.h"
+
+namespace {
+
+// A window is ready for its picture once it has painted: two grabs in a row are the same.
+QImage SettledPicture(VirtualDesktop& desktop, const QRect& area) {
+  QImage previous;
+  QImage picture;
+  desktop.WaitFor(
+      [&] {
+        previous = picture;
+        picture = desktop.GrabScreen().copy(area);
+        return picture == previous;
+      },
+      QStringLiteral("the screen to settle"));
+  return picture;
+}
+
+// With a palette where the picture has no more than 256 colours, which keeps the file small.
+void Save(const QImage& picture, const QString& path) {
+  QSet<QRgb> colours;
+  for (int y = 0; y < picture.height(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    for (int x = 0; x < picture.width(); ++x) colours.insert(line[x] | 0xFF000000u);
+  }
+  const QImage stored = colours.size() <= 256
+                            ? picture.convertToFormat(QImage::Format_Indexed8,
+                                                      QList<QRgb>(colours.begin(), colours.end()),
+                                                      Qt::ThresholdDither)
+                            : picture.convertToFormat(QImage::Format_RGB888);
+  if (!stored.save(path)) throw DriveError("cannot write " + path.toStdString());
+  std::cout << path.toStdString() << '\n';
+}
+
+void TakeWindow(VirtualDesktop& desktop, WindowId window, const QString& path) {
+  Save(SettledPicture(desktop, desktop.Geometry(window, true)), path);
+}
+
+void TakeScreen(VirtualDesktop& desktop, const QString& path) {
+  Save(SettledPicture(desktop, QRect(QPoint(0, 0), desktop.GrabScreen().size())), path);
+}
+
+void Tour(VirtualDesktop& desktop, const QDir& folder) {
+  MVsetupCopy copy(desktop);
+  const QString calculator = QStringLiteral("Kalkulačka");
+  copy.WriteFields({
+      {QStringLiteral("Poznámkový blok"), QStringLiteral("/usr/bin/mousepad"), 255, 0, 0, 120, 80},
+      {calculator, QStringLiteral("/usr/bin/galculator"), 0x00B000, 904, 0, 120, 80},
+      {QStringLiteral("Spořič obrazovky"),
+       QStringLiteral("/usr/bin/xscreensaver-command -activate"), 0xD07000, 0, 748, 1024, 20},
+  });
+  // The pointer out of the way of the windows.
+  desktop.MouseMove({1000, 600});
+
+  const WindowId mainWindow = copy.Start();
+  TakeWindow(desktop, mainWindow, folder.filePath(QStringLiteral("main-window.png")));
+  copy.SelectRow(1);
+  TakeWindow(desktop, copy.EditSelected(calculator), folder.filePath(QStringLiteral("editor.png")));
+  copy.CloseToMainWindow(EditFieldTitle(calculator), QStringLiteral("Escape"));
+  TakeWindow(desktop, copy.OpenSettingsFromMenu(), folder.filePath(QStringLiteral("settings.png")));
+  copy.CloseToMainWindow(kSettingsTitle, QStringLiteral("Escape"));
+
+  // The help window stays open beside the others, so the overlay's snapshot of the screen shows
+  // it under the fields.
+  const WindowId help = copy.OpenHelp();
+  TakeWindow(desktop, help, folder.filePath(QStringLiteral("help.png")));
+  desktop.MoveWindow(help, {40, 200});
+  // A click on the main window's title bar brings it back to the front.
+  const QRect mainArea = desktop.Geometry(mainWindow, false);
+  desktop.MouseMove({mainArea.center().x(), mainArea.top() - 8});
+  desktop.MouseDown();
+  desktop.MouseUp();
+  desktop.WaitUntilActive(mainWindow);
+  copy.OpenNewField();
+  copy.TypeNameAndProgram(QStringLiteral("Prohlížeč"), QStringLiteral("/usr/bin/firefox"));
+  copy.StartAreaSelection();
+  copy.PressAndDrag({500, 250}, {820, 430});
+  TakeScreen(desktop, folder.filePath(QStringLiteral("overlay-selection.png")));
+  copy.ReleaseDrag(kNewFieldTitle);
+  // The editor closes without saving.
+  copy.CloseToMainWindow(kNewFieldTitle, QStringLiteral("Escape"));
+  copy.OpenPreview();
+  desktop.MouseMove({950, 40});  // on the calculator's field, which the readout names
+  TakeScreen(desktop, folder.filePath(QStringLiteral("overlay-preview.png")));
+  copy.ClosePreview();
+
+  TakeWindow(desktop, copy.OpenAbout(), folder.filePath(QStringLiteral("about.png")));
+  copy.CloseToMainWindow(kAboutTitle, QStringLiteral("Return"));
+  if (copy.Quit() != 0)
+    throw DriveError("MVsetup ended with an error: " + copy.Output().toStdString());
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc != 2) {
+    std::cerr << "usage: mvscreenshots <folder>\n";
+    return 2;
+  }
+  try {
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.exists()) throw DriveError(std::string("no folder ") + argv[1]);
+    VirtualDesktop desktop(QSize(1024, 768));
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication application(argc, argv);
+    Tour(desktop, folder);
+    return 0;
+  } catch (const DriveError& error) {
+    std::cerr << "mvscreenshots: " << error.what() << '\n';
+    return 1;
+  }
+}
