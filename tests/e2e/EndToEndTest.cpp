@@ -14,6 +14,9 @@
 #include "tests/e2e/VirtualDesktop.h"
 
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+void PrintTo(const QRect& r, std::ostream* out) {
+  *out << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height();
+}
 
 namespace {
 
@@ -210,11 +213,9 @@ TEST_F(EndToEnd, F1ShowsTheHelpBesideTheMainWindow) {
   copy.Start();
   copy.OpenHelp();
   desktop.WaitForWindow(kMainTitle);  // the main window stays
-  desktop.Key(QStringLiteral("alt+z"));
-  desktop.WaitUntilGone(kHelpTitle);
+  copy.CloseToMainWindow(kHelpTitle, QStringLiteral("alt+z"));
   copy.OpenAbout();
-  desktop.Key(QStringLiteral("Return"));
-  desktop.WaitUntilGone(kAboutTitle);
+  copy.CloseToMainWindow(kAboutTitle, QStringLiteral("Return"));
   EXPECT_EQ(copy.Quit(), 0);
 }
 

@@ -1,6 +1,5 @@
 #include "tests/e2e/VirtualDesktop.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -9,7 +8,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 
@@ -18,8 +16,8 @@ namespace {
 VirtualDesktop* current = nullptr;
 
 constexpr int kStartMs = 60'000;
-// xdotool's pause between keys; a remapped key for a letter outside the layout needs the server
-// to have taken the new mapping before the next key.
+// xdotool's pause between keys, about a fast typist's. Every key the steps press is on the
+// layout, so no key waits for a change of the keyboard map.
 const QString kKeyDelayMs = QStringLiteral("30");
 
 // A title as an exact match for xdotool's regular expression.

@@ -80,5 +80,4 @@ class VirtualDesktop {
   QProcess m_server;
   QProcess m_windowManager;
   QString m_display;
-  QString m_configDir;
 };
