@@ -32,14 +32,16 @@ VirtualDesktop::VirtualDesktop(QSize screen) {
     if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
       throw DriveError(std::string(tool) + " is not installed (scripts/setup.sh lists it)");
 
-  // Xvfb picks a free display itself and writes its number once it takes connections.
+  // Xvfb picks a free display itself and writes its number once it takes connections. Without
+  // -noreset it would reset whenever its last client left, refusing connections meanwhile and
+  // forgetting the keyboard layout.
   m_server.setProcessChannelMode(QProcess::SeparateChannels);
   m_server.setStandardErrorFile(QProcess::nullDevice());
   m_server.start(
       QStringLiteral("Xvfb"),
       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
        QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
-       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+       QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
   QElapsedTimer waited;
   waited.start();
   while (!m_server.canReadLine()) {
@@ -51,22 +53,30 @@ VirtualDesktop::VirtualDesktop(QSize screen) {
   qputenv("DISPLAY", m_display.toLocal8Bit());
   current = this;
 
-  // Czech users type on the Czech layout; letters outside it xdotool maps in as it types them.
-  Run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("cz")});
-
   const QString rc = QStringLiteral(MV_E2E_SOURCE_DIR "/openbox-rc.xml");
   if (!QFile::exists(rc)) throw DriveError("openbox-rc.xml is missing");
   m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
-  m_windowManager.setStandardOutputFile(QProcess::nullDevice());
   m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--config-file"), rc});
   // A window manager announces itself on the root window once it manages the screen.
   WaitFor(
       [this] {
+        if (m_windowManager.state() == QProcess::NotRunning)
+          throw DriveError(QStringLiteral("openbox ended at its start (Xvfb %1): %2")
+                               .arg(m_server.state() == QProcess::Running
+                                        ? QStringLiteral("running")
+                                        : QStringLiteral("ended"),
+                                    QString::fromLocal8Bit(m_windowManager.readAll()).trimmed())
+                               .toStdString());
         return Run(QStringLiteral("xprop"),
                    {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, true)
             .contains(QStringLiteral("window id"));
       },
       QStringLiteral("openbox managing the screen"));
+
+  // Czech users type on the Czech layout.
+  Run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("cz")});
+  if (!Run(QStringLiteral("setxkbmap"), {QStringLiteral("-query")}).contains(QStringLiteral("cz")))
+    throw DriveError("the Czech keyboard layout did not stay");
 }
 
 VirtualDesktop::~VirtualDesktop() {
