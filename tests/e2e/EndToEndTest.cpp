@@ -80,7 +80,7 @@ TEST_F(EndToEnd, EditingKeepsThePlaceAndDeletingRemovesTheRow) {
 
   copy.SelectRow(1);
   copy.EditSelected(second.name);
-  copy.TypeNameAndProgram(QStringLiteral("Šesté"), program + QStringLiteral(" -a"));
+  copy.TypeNameAndProgram(QStringLiteral("Sešit účtů"), program + QStringLiteral(" -a"));
   // From the program past "&Procházet..." to x.
   desktop.Key({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
   desktop.Type(QStringLiteral("40"));
@@ -88,8 +88,8 @@ TEST_F(EndToEnd, EditingKeepsThePlaceAndDeletingRemovesTheRow) {
   std::vector<ActiveField> fields = copy.Fields();
   ASSERT_EQ(fields.size(), 3u);
   ExpectField(fields[0], first);
-  ExpectField(fields[1],
-              {QStringLiteral("Šesté"), program + QStringLiteral(" -a"), 65280, 40, 10, 50, 50});
+  ExpectField(fields[1], {QStringLiteral("Sešit účtů"), program + QStringLiteral(" -a"), 65280, 40,
+                          10, 50, 50});
   ExpectField(fields[2], third);
 
   // The Delete key in the list, without a question.
@@ -98,8 +98,8 @@ TEST_F(EndToEnd, EditingKeepsThePlaceAndDeletingRemovesTheRow) {
   desktop.WaitFor([&] { return copy.Fields().size() == 2; },
                   QStringLiteral("the first field to be deleted"));
   fields = copy.Fields();
-  ExpectField(fields[0],
-              {QStringLiteral("Šesté"), program + QStringLiteral(" -a"), 65280, 40, 10, 50, 50});
+  ExpectField(fields[0], {QStringLiteral("Sešit účtů"), program + QStringLiteral(" -a"), 65280, 40,
+                          10, 50, 50});
   ExpectField(fields[1], third);
 
   // "S&mazat vše" asks first; Enter answers Yes.

@@ -115,7 +115,10 @@ void VirtualDesktop::Type(const QString& text) {
 }
 
 void VirtualDesktop::Enter(const QString& text) {
-  if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 128; })) {
+  static const QString kOnCzechKeys = QStringLiteral(" -_./ěščřžýáíéúů");
+  if (std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c.unicode() < 128 && c.isLetterOrNumber()) || kOnCzechKeys.contains(c);
+      })) {
     Type(text);
     return;
   }

@@ -41,11 +41,11 @@ class VirtualDesktop {
   void Key(const QStringList& keys);
   void Key(const QString& key) { Key(QStringList{key}); }
   void Type(const QString& text);
-  // Puts a text where the focus is: typed when it is ASCII, else pasted from the clipboard.
-  // xdotool types a character that the keyboard map lacks (the en dash; a capital with a háček,
-  // which the Czech layout gives only through Caps Lock) through a key it maps for it on the fly,
-  // and Qt reads the new map only after the fact, so such characters and their neighbours now and
-  // then go missing.
+  // Puts a text where the focus is: typed when the Czech layout has a key for every character of
+  // it, with or without Shift, else pasted from the clipboard. xdotool types any other character
+  // (the en dash, ť, a capital with a háček) through a key it maps for it on the fly, and Qt
+  // reads the new map only after the fact, so such characters and their neighbours now and then
+  // go missing.
   void Enter(const QString& text);
   void MouseMove(QPoint to);
   void MouseDown(int button = 1);
