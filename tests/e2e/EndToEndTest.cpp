@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "store/ProgramFiles.h"
 #include "tests/e2e/MVsetupCopy.h"
 #include "tests/e2e/VirtualDesktop.h"
 
@@ -161,7 +162,7 @@ TEST_F(EndToEnd, PreviewPaintsEveryFieldInItsColour) {
 
 TEST_F(EndToEnd, GeneralSettingsAreSavedAndShownAgain) {
   // The monitor program beside MVsetup, which the autostart entry names.
-  const QString monitor = MakeProgram(copy, QStringLiteral("MV.exe"));
+  const QString monitor = MakeProgram(copy, MonitorProgramFileName());
   copy.Start();
   copy.OpenSettingsFromMenu();
   // The controls in their tab order: "Spustit po startu Windows", the interval, the dwell check
