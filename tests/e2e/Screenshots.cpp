@@ -77,7 +77,9 @@ void Tour(VirtualDesktop& desktop, const QDir& folder) {
   // it under the fields.
   const WindowId help = copy.OpenHelp();
   TakeWindow(desktop, help, folder.filePath(QStringLiteral("help.png")));
-  desktop.MoveWindow(help, {40, 200});
+  // Clear of the main window and the editor: the part of it that they covered would show their
+  // old pixels in the snapshot, taken before the program has repainted it.
+  desktop.MoveWindow(help, {10, 200});
   // A click on the main window's title bar brings it back to the front.
   const QRect mainArea = desktop.Geometry(mainWindow, false);
   desktop.MouseMove({mainArea.center().x(), mainArea.top() - 8});
