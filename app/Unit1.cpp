@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 
 #include "store/FieldList.h"
@@ -38,6 +39,9 @@ TForm1::TForm1(ProgramState& state) : m_state(state) {
   BuildControls();
   OnShow = [this] { FormShow(); };
   OnClose = [this] { FormClose(); };
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now && now != MainMenu1 && isVisible() && isAncestorOf(now)) m_activeControl = now;
+  });
   Guarded([this] { FormCreate(); });
 }
 
@@ -141,6 +145,9 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormShow() {
+  // While the window is hidden (after a command chosen from the menu), Qt hands its focus on to a
+  // button, where Enter would press it; it goes back to the control that had it.
+  (m_activeControl && m_activeControl->isEnabled() ? m_activeControl.data() : ListBox1)->setFocus();
   ListBox1->Clear();
   const TIniFile& list = *m_state.fieldList;
   if (!list.Readable()) {

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <memory>
 
 #include "store/TIniFile.h"
@@ -70,4 +71,8 @@ class TForm1 : public TForm, public MainWindow {
   void EnableSelectionCommands(bool enabled);
 
   ProgramState& m_state;
+  // The control that last had the focus while the window was shown, the menu bar never: a command
+  // chosen from the menu leaves the focus where it was, and the window gives it back when it shows
+  // again.
+  QPointer<QWidget> m_activeControl;
 };

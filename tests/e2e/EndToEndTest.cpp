@@ -210,6 +210,25 @@ TEST_F(EndToEnd, GeneralSettingsAreSavedAndShownAgain) {
   EXPECT_EQ(copy.Quit(), 0);
 }
 
+// Back from the settings, the keys go to the list, as they did before: Down selects the first row
+// and Delete deletes it (with the focus on a button, Enter would open the full-screen preview).
+TEST_F(EndToEnd, BackFromTheSettingsTheKeysGoToTheList) {
+  const QString program = MakeProgram(copy, QStringLiteral("program"));
+  const ActiveField first{QStringLiteral("První"), program, 255, 10, 10, 50, 50};
+  const ActiveField second{QStringLiteral("Druhé"), program, 65280, 100, 10, 50, 50};
+  copy.WriteFields({first, second});
+  copy.Start();
+  copy.OpenSettingsFromMenu();
+  desktop.Key(QStringLiteral("Escape"));
+  desktop.WaitUntilGone(kSettingsTitle);
+  desktop.WaitUntilActive(desktop.WaitForWindow(kMainTitle));
+  desktop.Key({QStringLiteral("Down"), QStringLiteral("Delete")});
+  desktop.WaitFor([&] { return copy.Fields().size() == 1; },
+                  QStringLiteral("the first field to be deleted"));
+  ExpectField(copy.Fields()[0], second);
+  EXPECT_EQ(copy.Quit(), 0);
+}
+
 TEST_F(EndToEnd, F1ShowsTheHelpBesideTheMainWindow) {
   copy.Start();
   copy.OpenHelp();
