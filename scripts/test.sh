@@ -6,7 +6,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 mv_install "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 # Tests that need a real X server find it in $MV_TEST_DISPLAY; the rest run offscreen. Xvfb picks
-# a free display itself and writes its number once it takes connections.
+# a free display itself and writes its number once it takes connections. -noreset: between two
+# tests the server would otherwise reset as its last client leaves, and refuse the next test's
+# connection while it does.
 work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
@@ -15,7 +17,7 @@ cleanup() {
 }
 trap cleanup EXIT
 mkfifo "$work/ready"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/ready" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/ready" >/dev/null 2>&1 &
 xvfb_pid=$!
 display=
 read -r -t 60 display <"$work/ready" || true

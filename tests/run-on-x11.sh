@@ -22,7 +22,7 @@ trap cleanup EXIT
 
 # Xvfb picks a free display itself and writes its number once it takes connections.
 mkfifo "$work/ready"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/ready" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/ready" >/dev/null 2>&1 &
 xvfb_pid=$!
 read -r -t 60 display <"$work/ready" || true
 [ -n "${display:-}" ] || { echo "run-on-x11.sh: Xvfb did not start" >&2; exit 1; }
