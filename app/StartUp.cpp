@@ -1,5 +1,8 @@
 #include "app/StartUp.h"
 
+#include <QApplication>
+#include <QIcon>
+
 #include "app/Unit1.h"
 #include "windows/ProgramState.h"
 #include "windows/Unit2.h"
@@ -10,6 +13,9 @@
 #include "windows/vcl/Application.h"
 
 void CreateForms(TApplication& application, ProgramState& state) {
+  // Every window and the task bar show the program's icon: the desktop entry's icon, drawn at
+  // 128 pixels, since reading an SVG would need one of Qt's optional parts.
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/mivok-setup.png")));
   state.Form1 = application.CreateForm<TForm1>(state);
   state.Form3 = application.CreateForm<TForm3>(state);
   state.Form2 = application.CreateForm<TForm2>(state);

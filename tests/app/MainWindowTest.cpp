@@ -128,6 +128,7 @@ TEST_F(MainWindowTest, StartUpCreatesSixHiddenWindowsAndTouchesNoFile) {
   for (QWidget* window : windows) {
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->windowIcon().isNull()) << window->objectName().toStdString();
   }
   EXPECT_EQ(m_app->MainForm(), &Main());
   EXPECT_EQ(m_state.fieldList->FileName(), ExeDir() + "MV.pol");
