@@ -200,16 +200,20 @@ template <typename Op>
 void Change(benchmark::State& state, Op op) {
   FieldFile file(int(state.range(0)));
   const auto before = file.list.FileReplacements();
+  // The floor runs in the same iterations, just before each operation and after the same
+  // restore, so that both meet the same disk and the same load.
+  double floorTotal = 0;
   const double seconds = Measure(
-      state, [&] { file.Restore(); }, [&] { op(file.list); });
+      state,
+      [&] {
+        file.Restore();
+        floorTotal += Seconds([&] { ChangeFloor(file.path); }, 1);
+        file.Restore();
+      },
+      [&] { op(file.list); });
   state.counters["replacements"] =
       double(file.list.FileReplacements() - before) / double(state.iterations());
-  const double floor = Seconds([&] {
-                         file.Restore();
-                         ChangeFloor(file.path);
-                       }) -
-                       Seconds([&] { file.Restore(); });
-  state.counters["x_change_floor"] = seconds / floor;
+  state.counters["x_change_floor"] = seconds / (floorTotal / double(state.iterations()));
 }
 
 void Append(benchmark::State& state) {
