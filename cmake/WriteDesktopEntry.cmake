@@ -12,11 +12,11 @@ foreach(path mv_program mv_icon)
   endif()
 endforeach()
 
-# The Desktop Entry Specification's escapes. A value of type string escapes the backslash (the
-# one escape a path can need, as a path holds no line break and starts with "/"); Exec quotes
-# the program as one argument, escapes the four characters that are special inside the quotes,
-# doubles a "%" that would read as a field code, and then escapes the whole as a string, so a
-# backslash in the path becomes four.
+# The escapes of freedesktop.org's desktop entry format. A value of type string escapes the
+# backslash (the one escape a path can need, as a path holds no line break and starts with "/");
+# Exec quotes the program as one argument, escapes the four characters that are special inside
+# the quotes, doubles a "%" that would read as a field code, and then escapes the whole as a
+# string, so a backslash in the path becomes four.
 function(mv_desktop_string text out)
   string(REPLACE "\\" "\\\\" text "${text}")
   set(${out} "${text}" PARENT_SCOPE)
