@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -25,21 +26,6 @@ constexpr char16_t kUpperHalf[128] = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,  // F8
 };
 
-// The byte of each character of the upper half, sorted by character for a binary search.
-struct ByteOf {
-  char16_t character;
-  char byte;
-};
-
-constexpr std::array<ByteOf, 128> SortedByCharacter() {
-  std::array<ByteOf, 128> out{};
-  for (int i = 0; i < 128; ++i) out[i] = {kUpperHalf[i], static_cast<char>(0x80 + i)};
-  std::sort(out.begin(), out.end(),
-            [](const ByteOf& a, const ByteOf& b) { return a.character < b.character; });
-  return out;
-}
-constexpr std::array<ByteOf, 128> kByCharacter = SortedByCharacter();
-
 // The character of every byte, for decoding without a branch.
 constexpr std::array<char16_t, 256> CharacterOfEveryByte() {
   std::array<char16_t, 256> out{};
@@ -48,59 +34,77 @@ constexpr std::array<char16_t, 256> CharacterOfEveryByte() {
 }
 constexpr std::array<char16_t, 256> kCharacterOf = CharacterOfEveryByte();
 
-// The byte of each character below U+0300 (the letters, which fill most text), 0 for none; the
-// punctuation above is searched.
-constexpr char16_t kDirectEnd = 0x300;
-constexpr std::array<unsigned char, kDirectEnd> ByteOfLowCharacters() {
-  std::array<unsigned char, kDirectEnd> out{};
-  for (int i = 0; i < 0x80; ++i) out[i] = static_cast<unsigned char>(i);
-  for (int i = 0; i < 128; ++i)
-    if (kUpperHalf[i] < kDirectEnd) out[kUpperHalf[i]] = static_cast<unsigned char>(0x80 + i);
-  return out;
-}
-constexpr std::array<unsigned char, kDirectEnd> kByteOfLow = ByteOfLowCharacters();
+// The byte of every character, in two steps without a search: the character's high byte picks a
+// block of 256 bytes, its low byte the byte in the block. The code page's characters lie in five
+// blocks (U+00xx, U+01xx, U+02xx, U+20xx, U+21xx); every other high byte picks block 0, which holds
+// no character. A 0 in a block is "no byte", except for U+0000 itself.
+constexpr int kBlocks = 6;
+struct EncodeTable {
+  std::array<unsigned char, 256> blockOf{};
+  std::array<std::array<unsigned char, 256>, kBlocks> bytes{};
+};
 
-std::optional<char> ByteFor(char16_t c) {
-  if (c < 0x80) return static_cast<char>(c);
-  if (c < kDirectEnd) {
-    if (kByteOfLow[c] == 0) return std::nullopt;
-    return static_cast<char>(kByteOfLow[c]);
+constexpr EncodeTable MakeEncodeTable() {
+  EncodeTable t{};
+  int used = 1;
+  for (int b = 0; b < 256; ++b) {
+    const char16_t c = kCharacterOf[b];
+    unsigned char& block = t.blockOf[c >> 8];
+    if (block == 0) block = static_cast<unsigned char>(used++);
+    t.bytes[block][c & 0xFF] = static_cast<unsigned char>(b);
   }
-  const auto it = std::lower_bound(kByCharacter.begin(), kByCharacter.end(), c,
-                                   [](const ByteOf& b, char16_t x) { return b.character < x; });
-  if (it == kByCharacter.end() || it->character != c) return std::nullopt;
-  return it->byte;
+  return t;
+}
+constexpr EncodeTable kEncode = MakeEncodeTable();
+static_assert(kEncode.bytes[kEncode.blockOf[0x20]][0xAC] == 0x80, "the euro sign is byte 0x80");
+
+// The byte of the character, or -1 where the code page has none.
+inline int ByteFor(char16_t c) {
+  const unsigned char b = kEncode.bytes[kEncode.blockOf[c >> 8]][c & 0xFF];
+  return b != 0 || c == 0 ? b : -1;
 }
 
 }  // namespace
 
+void DecodeWindows1250(QByteArrayView bytes, char16_t* out) {
+  for (const char b : bytes) *out++ = kCharacterOf[static_cast<unsigned char>(b)];
+}
+
 QString DecodeWindows1250(QByteArrayView bytes) {
   QString text(bytes.size(), Qt::Uninitialized);
-  char16_t* out = reinterpret_cast<char16_t*>(text.data());
-  for (const char b : bytes) *out++ = kCharacterOf[static_cast<unsigned char>(b)];
+  DecodeWindows1250(bytes, reinterpret_cast<char16_t*>(text.data()));
   return text;
+}
+
+bool EncodeWindows1250(QStringView text, char* out) {
+  for (const QChar c : text) {
+    const int b = ByteFor(c.unicode());
+    if (b < 0) return false;
+    *out++ = static_cast<char>(b);
+  }
+  return true;
 }
 
 std::optional<QByteArray> EncodeWindows1250(QStringView text) {
   QByteArray bytes(text.size(), Qt::Uninitialized);
-  char* out = bytes.data();
-  for (const QChar c : text) {
-    const std::optional<char> b = ByteFor(c.unicode());
-    if (!b) return std::nullopt;
-    *out++ = *b;
-  }
+  if (!EncodeWindows1250(text, bytes.data())) return std::nullopt;
   return bytes;
 }
 
 bool Windows1250CanHold(QStringView text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](QChar c) { return ByteFor(c.unicode()).has_value(); });
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return ByteFor(c.unicode()) >= 0; });
 }
 
 bool Windows1250Matches(QByteArrayView bytes, QStringView text) {
   if (bytes.size() != text.size()) return false;
-  const char16_t* t = text.utf16();
-  for (qsizetype i = 0; i < bytes.size(); ++i)
-    if (kCharacterOf[static_cast<unsigned char>(bytes[i])] != t[i]) return false;
+  // Decoded a run at a time and compared as memory: both loops run without a branch per byte.
+  constexpr qsizetype kRun = 2048;
+  char16_t decoded[kRun];
+  for (qsizetype i = 0; i < bytes.size(); i += kRun) {
+    const qsizetype n = std::min(kRun, bytes.size() - i);
+    DecodeWindows1250(bytes.sliced(i, n), decoded);
+    if (std::memcmp(decoded, text.utf16() + i, std::size_t(n) * sizeof(char16_t)) != 0)
+      return false;
+  }
   return true;
 }

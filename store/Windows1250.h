@@ -10,8 +10,13 @@
 // Every byte has a character: the five bytes the code page leaves undefined come back as the C1
 // control of the same number, so they are written back unchanged.
 QString DecodeWindows1250(QByteArrayView bytes);
+// The same into `out`, which has room for one character per byte.
+void DecodeWindows1250(QByteArrayView bytes, char16_t* out);
 // Nothing when the text holds a character the code page has no byte for.
 std::optional<QByteArray> EncodeWindows1250(QStringView text);
+// The same into `out`, which has room for one byte per character; false, with `out` written only
+// in part, when a character has no byte.
+bool EncodeWindows1250(QStringView text, char* out);
 bool Windows1250CanHold(QStringView text);
 // Whether the bytes decode to exactly this text: as the code page decodes byte for byte and back,
 // whether they are the text's bytes.

@@ -55,4 +55,35 @@ TEST(Windows1250Test, OnlyTextTheCodePageHoldsIsEncoded) {
   }
 }
 
+// Every character of the 65,536 is either one of the 256 the bytes decode to, and then encodes to
+// its byte, or refused; none may borrow the byte of another that shares its low half.
+TEST(Windows1250Test, ExactlyTheCharactersOfTheBytesEncode) {
+  QString ofTheBytes;
+  for (int b = 0; b < 256; ++b) ofTheBytes += DecodeWindows1250(QByteArray(1, char(b)));
+  for (int c = 0; c < 0x10000; ++c) {
+    const QString text{QChar(char16_t(c))};
+    const qsizetype byte = ofTheBytes.indexOf(text);
+    const std::optional<QByteArray> encoded = EncodeWindows1250(text);
+    ASSERT_EQ(encoded.has_value(), byte >= 0) << std::hex << c;
+    if (encoded) {
+      EXPECT_EQ(*encoded, QByteArray(1, char(byte))) << std::hex << c;
+    }
+  }
+}
+
+// The comparison runs in pieces; a difference anywhere, at either side of a piece's edge, counts.
+TEST(Windows1250Test, MatchesFindsADifferenceAnywhere) {
+  const QString text = QString::fromUtf8("Žluťoučký kůň – „úpěl“ ďábelské ódy. ").repeated(200);
+  const QByteArray bytes = *EncodeWindows1250(text);
+  ASSERT_GT(bytes.size(), 4096);
+  EXPECT_TRUE(Windows1250Matches(bytes, text));
+  for (const qsizetype at : {qsizetype(0), qsizetype(2047), qsizetype(2048), bytes.size() - 1}) {
+    QString changed = text;
+    changed[at] = changed[at] == u'x' ? u'y' : u'x';
+    EXPECT_FALSE(Windows1250Matches(bytes, changed)) << at;
+  }
+  EXPECT_FALSE(Windows1250Matches(bytes.chopped(1), text));
+  EXPECT_FALSE(Windows1250Matches(bytes, text.chopped(1)));
+}
+
 }  // namespace
