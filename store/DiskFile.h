@@ -22,6 +22,15 @@ struct FileRead {
 // that outlasts about a second) is Unreadable, never taken for an empty one.
 FileRead ReadWholeFile(const QString& path);
 
+// Whether the file is a regular one of `size` bytes that `matches` accepts, read piece by piece
+// (each piece with its offset in the file) so that no copy of a large file is made. False when it
+// cannot be read, differs in size, grows while it is read or a piece does not match.
+bool FileMatches(const QString& path, qsizetype size,
+                 const std::function<bool(qsizetype offset, QByteArrayView piece)>& matches);
+// The size of those pieces. They lie on the stack: a whole copy of a large file would cost fresh
+// memory at every save.
+inline constexpr std::size_t kMatchPieceSize = 64 * 1024;
+
 struct Replacement {
   enum Outcome { Replaced, Failed, ChangedMeanwhile } outcome = Failed;
   FileStamp stamp;  // of the new file, when it was replaced

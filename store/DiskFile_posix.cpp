@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <array>
 #include <cerrno>
 #include <chrono>
 
@@ -198,6 +199,28 @@ FileRead ReadWholeFile(const QString& path) {
   ::close(fd);
   if (read.outcome != FileRead::Read) read.bytes.clear();
   return read;
+}
+
+bool FileMatches(const QString& path, qsizetype size,
+                 const std::function<bool(qsizetype offset, QByteArrayView piece)>& matches) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == size;
+  std::array<char, kMatchPieceSize> piece;
+  qsizetype offset = 0;
+  while (same) {
+    const ssize_t n = ::read(fd, piece.data(), piece.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      same = n == 0 && offset == size;  // not cut short while it was read
+      break;
+    }
+    same = offset + n <= size && matches(offset, QByteArrayView(piece.data(), n));
+    offset += n;
+  }
+  ::close(fd);
+  return same;
 }
 
 Replacement ReplaceFile(const QString& path, QByteArrayView bytes,

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "store/DiskFile.h"
@@ -131,6 +132,31 @@ FileRead ReadWholeFile(const QString& path) {
   CloseHandle(h);
   if (read.outcome != FileRead::Read) read.bytes.clear();
   return read;
+}
+
+bool FileMatches(const QString& path, qsizetype size,
+                 const std::function<bool(qsizetype offset, QByteArrayView piece)>& matches) {
+  DWORD error = ERROR_SUCCESS;
+  HANDLE h = OpenForReading(path, error);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  FileStamp stamp;
+  bool same = StampFrom(h, stamp) && stamp.size == size;
+  std::array<char, kMatchPieceSize> piece;
+  qsizetype offset = 0;
+  while (same) {
+    DWORD n = 0;
+    if (!ReadFile(h, piece.data(), DWORD(piece.size()), &n, nullptr)) {
+      same = false;
+    } else if (n == 0) {
+      same = offset == size;  // not cut short while it was read
+      break;
+    } else {
+      same = offset + n <= size && matches(offset, QByteArrayView(piece.data(), n));
+      offset += n;
+    }
+  }
+  CloseHandle(h);
+  return same;
 }
 
 Replacement ReplaceFile(const QString& path, QByteArrayView bytes,
