@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "store/TIniFile.h"
 
@@ -52,15 +54,36 @@ void WriteFieldKeys(TIniFile& list, const ActiveField& f) {
 // would erase the list.
 bool NamesTheIndex(const QString& name) { return ProfileNameKey(name) == kIndex; }
 
-// The position (1..N) of the listed field whose name names the same section, other than the one
-// at `except`.
-std::optional<int> ListedPosition(const QStringList& names, const QString& name,
-                                  std::optional<int> except) {
+// Visits the name of each position 1..n that has an entry in the index, the first entry of a
+// position as a look-up would find it (an entry without "=" gives the empty name), in the file's
+// order, without a copy of any name; gives back which positions had an entry.
+std::vector<bool> ForEachListedName(const TIniFile& list, int n,
+                                    const std::function<void(int, QStringView)>& visit) {
+  std::vector<bool> seen(std::size_t(n), false);
+  list.ForEachKey(kIndex, [&](QStringView key, std::optional<QStringView> value) {
+    const std::optional<int> position = PositionOfKey(key);
+    if (!position || *position > n || seen[std::size_t(*position - 1)]) return;
+    seen[std::size_t(*position - 1)] = true;
+    visit(*position, value.value_or(QStringView()));
+  });
+  return seen;
+}
+
+// Whether a listed field other than the one at `except` has a name that names the same section.
+bool IsListedElsewhere(const TIniFile& list, const QString& name, std::optional<int> except) {
+  TIniFile::Batch snapshot(list);
   const QString wanted = ProfileNameKey(name);
-  for (int i = 1; i <= names.size(); ++i) {
-    if (i != except && HasProfileNameKey(names[i - 1], wanted)) return i;
-  }
-  return std::nullopt;
+  bool listed = false;
+  const int n = FieldCount(list);
+  const std::vector<bool> seen = ForEachListedName(list, n, [&](int position, QStringView other) {
+    listed = listed || (position != except && HasProfileNameKey(other, wanted));
+  });
+  // A position without an entry lists the empty name.
+  if (wanted.isEmpty())
+    for (int position = 1; position <= n && !listed; ++position)
+      listed = !seen[std::size_t(position - 1)] && position != except;
+  snapshot.Commit();
+  return listed;
 }
 
 void RequireShownName(const TIniFile& list, int position, const QString& shownName) {
@@ -73,7 +96,7 @@ void RequireShownName(const TIniFile& list, int position, const QString& shownNa
 // free, another listed field's: that is another program's doing since.
 void RequireFreeName(const TIniFile& list, const QString& name, std::optional<int> own) {
   if (NamesTheIndex(name)) throw EIniFileException(list.FileName());
-  if (ListedPosition(FieldNames(list), name, own)) throw EFileChangedMeanwhile(list.FileName());
+  if (IsListedElsewhere(list, name, own)) throw EFileChangedMeanwhile(list.FileName());
 }
 
 bool HasEntry(const TIniFile& list, int position) {
@@ -111,16 +134,10 @@ QString FieldNameAt(const TIniFile& list, int position) {
 QStringList FieldNames(const TIniFile& list) {
   TIniFile::Batch snapshot(list);
   const int n = FieldCount(list);
-  // One walk over the index instead of a look-up per position; as a look-up would, the first
-  // entry of a position counts.
+  // One walk over the index instead of a look-up per position.
   QStringList names(n);
-  std::vector<bool> seen(std::size_t(n), false);
-  list.ForEachKey(kIndex, [&](QStringView key, std::optional<QStringView> value) {
-    const std::optional<int> position = PositionOfKey(key);
-    if (!position || *position > n || seen[std::size_t(*position - 1)]) return;
-    seen[std::size_t(*position - 1)] = true;
-    if (value) names[*position - 1] = value->toString();
-  });
+  ForEachListedName(list, n,
+                    [&](int position, QStringView name) { names[position - 1] = name.toString(); });
   snapshot.Commit();
   return names;
 }
@@ -175,7 +192,7 @@ bool HoldsNameAt(const TIniFile& list, int position, const QString& shownName) {
 }
 
 bool IsNameTaken(const TIniFile& list, const QString& name, std::optional<int> ownPosition) {
-  return NamesTheIndex(name) || ListedPosition(FieldNames(list), name, ownPosition).has_value();
+  return NamesTheIndex(name) || IsListedElsewhere(list, name, ownPosition);
 }
 
 void AppendField(TIniFile& list, const ActiveField& field) {
@@ -220,7 +237,18 @@ void DeleteFieldAt(TIniFile& list, int position, const QString& shownName) {
   const QStringList names = FieldNames(list);  // at least up to the position shown
   const int n = int(names.size());
   list.WriteInteger(kIndex, kCount, n - 1);
-  for (int j = position; j < n; ++j) list.WriteString(kIndex, Key(j), names[j]);
+  // Each later name moves up one place: the first entry of each position from the deleted one on
+  // takes the next position's name, all in one walk over the index; a position without an entry
+  // gets one.
+  std::vector<bool> moved(std::size_t(std::max(0, n - position)), false);
+  list.RewriteValues(kIndex, [&](QStringView key) -> std::optional<QString> {
+    const std::optional<int> at = PositionOfKey(key);
+    if (!at || *at < position || *at >= n || moved[std::size_t(*at - position)]) return {};
+    moved[std::size_t(*at - position)] = true;
+    return names[*at];
+  });
+  for (int j = position; j < n; ++j)
+    if (!moved[std::size_t(j - position)]) list.WriteString(kIndex, Key(j), names[j]);
   list.DeleteKey(kIndex, Key(n));
   BackTheCount(list, n - 1);
   if (!NamesTheIndex(shownName)) list.EraseSection(shownName);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -37,6 +38,37 @@ QStringView TrimLeadingBlanks(QStringView s) {
   qsizetype b = 0;
   while (b < s.size() && IsBlank(s[b].unicode())) ++b;
   return s.sliced(b);
+}
+
+// Eight bytes or four characters at a time, as one 64-bit word each, where most of a large file
+// is passed over looking for a few of its bytes.
+constexpr std::uint64_t kLow7Bits = 0x7F7F7F7F7F7F7F7FULL;
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr std::uint64_t kEveryCharacter = 0x0001000100010001ULL;
+
+// How many of the bytes are `b`.
+qsizetype CountByte(QByteArrayView bytes, char b) {
+  const std::uint64_t pattern = kEveryByte * static_cast<unsigned char>(b);
+  qsizetype count = 0, i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    const std::uint64_t x = word ^ pattern;  // a zero byte for each `b`
+    // The top bit of each byte that is not zero: its low seven bits carry into it, or it is set.
+    const std::uint64_t nonZero = ((x & kLow7Bits) + kLow7Bits) | x;
+    // One bit at the top of each byte that is `b`, moved down and summed into the top byte.
+    count += qsizetype((((~nonZero & ~kLow7Bits) >> 7) * kEveryByte) >> 56);
+  }
+  for (; i < bytes.size(); ++i) count += bytes[i] == b;
+  return count;
+}
+
+// False when none of the four characters is below U+000E (none of them can end a line); true may
+// also be given for four without one.
+bool MayHoldControl(const char16_t* four) {
+  std::uint64_t word;
+  std::memcpy(&word, four, 8);
+  return ((word - kEveryCharacter * 0x0E) & ~word & (kEveryCharacter * 0x8000)) != 0;
 }
 
 // One line of the file as the profile services see it.
@@ -310,8 +342,11 @@ struct TIniFile::Document {
     qsizetype count = 0;     // its lines, the header included
     std::uint32_t hash = 0;  // of its name's matching form
     // Keys of a long section (the index section of a long list) are looked up through a table,
-    // made at the first look-up; a short one is searched line by line.
+    // made once the searches line by line have looked at as many lines as the section holds, so
+    // that the table never costs more than the searches it spares: look-ups near its top (the
+    // list's count, its first entries) then never need one. A short section is always searched.
     std::unique_ptr<NameIndex> keys;
+    qsizetype searched = 0;
   };
   static constexpr qsizetype kLongSection = 32;
 
@@ -347,16 +382,33 @@ struct TIniFile::Document {
   QString lastAsked;
   qsizetype lastFound = -1;
 
+  // Takes over the buffers of an older copy, so that reading the file anew needs no fresh memory
+  // where the file kept about its size.
+  void ReuseBuffersOf(Document& older) {
+    text = std::move(older.text);
+    lines = std::move(older.lines);
+    lines.clear();
+  }
   void Parse(const QByteArray& file);
   QByteArray Serialize() const;  // a file in UTF-8 or UTF-16
-  // What a Windows-1250 file holds, decoded: every line with its line end.
-  QString Joined() const;
-  // Makes this copy that of the file just written from Joined(): the same lines, sections and
-  // look-up tables, now all lying in `joined`, as a parse of the written file would give them.
-  void Adopt(QString joined);
+  // A Windows-1250 file of every line with its line end; nothing when a line holds a character
+  // the code page has no byte for.
+  std::optional<QByteArray> EncodedWindows1250() const;
+  // Makes this copy that of the Windows-1250 file just written from EncodedWindows1250(): the same
+  // lines, sections and look-up tables, now all lying in the text decoded from it, as a parse of
+  // the written file would give them.
+  void Adopt(QByteArrayView written);
+  // Whether a piece of the file, at `offset` in it, is what this copy was read from.
+  bool HoldsPiece(qsizetype offset, QByteArrayView piece) const {
+    if (encoding == Encoding::Windows1250)
+      return Windows1250Matches(piece, QStringView(text).sliced(offset, piece.size()));
+    return QByteArrayView(bytes).sliced(offset, piece.size()) == piece;
+  }
+  qsizetype FileSize() const {
+    return encoding == Encoding::Windows1250 ? text.size() : bytes.size();
+  }
   bool HoldsBytes(QByteArrayView file) const {
-    if (encoding == Encoding::Windows1250) return Windows1250Matches(file, text);
-    return file == bytes;
+    return file.size() == FileSize() && HoldsPiece(0, file);
   }
   bool CanStore(QStringView s) const { return CanHold(encoding, s); }
 
@@ -400,9 +452,14 @@ struct TIniFile::Document {
     Section& s = sections[std::size_t(section)];
     const qsizetype from = section == 0 ? 0 : 1;
     const FoldedName name(key);
-    if (s.count <= kLongSection) {
-      for (qsizetype i = from; i < s.count; ++i)
-        if (IsKeyLine(TextOf(s.first + i), name.View())) return i;
+    if (s.count <= kLongSection || (!s.keys && s.searched < s.count)) {
+      for (qsizetype i = from; i < s.count; ++i) {
+        if (IsKeyLine(TextOf(s.first + i), name.View())) {
+          s.searched += i;
+          return i;
+        }
+      }
+      s.searched += s.count;
       return std::nullopt;
     }
     if (!s.keys) {
@@ -515,11 +572,24 @@ void TIniFile::Document::Parse(const QByteArray& file) {
   // Decoding the whole file at once is far cheaper than line by line. Where every byte or every
   // pair of bytes became one character, the lines of the text lie where the lines of the bytes
   // lie; otherwise (a UTF-8 file) each line is decoded on its own.
-  text = Decode(encoding, body);
+  if (encoding == Encoding::Windows1250) {
+    // Into the buffer of the copy read before, unless that is too small or far too large.
+    if (text.capacity() < body.size() || text.capacity() > 2 * body.size() + 1024)
+      text = QString(body.size(), Qt::Uninitialized);
+    else
+      text.resize(body.size());
+    DecodeWindows1250(body, reinterpret_cast<char16_t*>(text.data()));
+  } else {
+    text = Decode(encoding, body);
+  }
   aligned = text.size() * unit == body.size();
   added.clear();
   raw.clear();
   lines.clear();
+  // The lines are counted ahead, so that the list of them is made once at its size.
+  qsizetype lineEnds = CountByte(body, '\n');
+  if (lineEnds == 0) lineEnds = CountByte(body, '\r');
+  lines.reserve(std::size_t(lineEnds + 1));
   sections.clear();
   sections.push_back({});
 
@@ -541,6 +611,9 @@ void TIniFile::Document::Parse(const QByteArray& file) {
     const qsizetype end = text.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < end; ++i) {
+      // Four characters at a time are passed over where none can end a line.
+      while (i + 4 <= end && !MayHoldControl(chars + i)) i += 4;
+      if (i == end) break;
       const char16_t c = chars[i];
       if (c > u'\r' || (c != u'\r' && c != u'\n')) continue;
       addLine(start, i - start);
@@ -580,25 +653,27 @@ void TIniFile::Document::Parse(const QByteArray& file) {
     }
     raw = std::move(found);
   }
-  lines.shrink_to_fit();
+  // A list kept from a longer file, or one that grew past the count (line ends of more than one
+  // kind), holds no more than an eighth unused.
+  if (lines.capacity() > lines.size() + lines.size() / 8 + 16) lines.shrink_to_fit();
   IndexSections();
 }
 
-QString TIniFile::Document::Joined() const {
+std::optional<QByteArray> TIniFile::Document::EncodedWindows1250() const {
   qsizetype size = 0;
   for (const Line& line : lines) size += line.size + 2;
-  QString all(size, Qt::Uninitialized);
-  QChar* out = all.data();
+  QByteArray file(size, Qt::Uninitialized);
+  char* out = file.data();
   for (const Line& line : lines) {
-    const QStringView t = TextOf(line);
-    out = std::copy(t.begin(), t.end(), out);
-    *out++ = u'\r';
-    *out++ = u'\n';
+    if (!EncodeWindows1250(TextOf(line), out)) return std::nullopt;
+    out += line.size;
+    *out++ = '\r';
+    *out++ = '\n';
   }
-  return all;
+  return file;
 }
 
-void TIniFile::Document::Adopt(QString joined) {
+void TIniFile::Document::Adopt(QByteArrayView written) {
   // No line holds a line break (a write that would put one in is refused), so the written file
   // parses into exactly these lines.
   qsizetype start = 0;
@@ -606,7 +681,13 @@ void TIniFile::Document::Adopt(QString joined) {
     line.start = start;
     start += line.size + 2;
   }
-  text = std::move(joined);
+  // The code page decodes byte for byte, so the text decoded is the text encoded; it goes into the
+  // buffer of the text read before where that has room.
+  if (text.capacity() < written.size())
+    text = QString(written.size(), Qt::Uninitialized);
+  else
+    text.resize(written.size());
+  DecodeWindows1250(written, reinterpret_cast<char16_t*>(text.data()));
   added.clear();
 }
 
@@ -659,7 +740,9 @@ TIniFile::Document& TIniFile::Current() const {
                     read.stamp == m_doc->stamp && m_doc->HoldsBytes(read.bytes);
   if (!same) {
     m_contentVersion = NewContentVersion();
-    m_doc = std::make_unique<Document>();
+    auto fresh = std::make_unique<Document>();
+    if (m_doc) fresh->ReuseBuffersOf(*m_doc);
+    m_doc = std::move(fresh);
     if (read.outcome == FileRead::Read) {
       m_doc->Parse(read.bytes);
       // A file that kept changing while it was read gets a stamp that no file has, so the copy
@@ -679,8 +762,9 @@ TIniFile::Document& TIniFile::Current() const {
 bool TIniFile::StillAsRead(const Document& doc) const {
   if (StampOf(m_fileName) != doc.stamp) return false;
   if (doc.trusted) return true;
-  const FileRead read = ReadWholeFile(m_fileName);
-  return read.outcome == FileRead::Read && doc.HoldsBytes(read.bytes);
+  return FileMatches(m_fileName, doc.FileSize(), [&](qsizetype offset, QByteArrayView piece) {
+    return doc.HoldsPiece(offset, piece);
+  });
 }
 
 bool TIniFile::Readable() const { return !Current().unreadable; }
@@ -733,14 +817,20 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) co
   return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
+namespace {
+
+// Text that would be read back differently, or break the lines around it, is never written.
+bool BreaksLine(QStringView s) {
+  return std::any_of(s.begin(), s.end(),
+                     [](QChar c) { return c == u'\r' || c == u'\n' || c == QChar(0); });
+}
+
+}  // namespace
+
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-  // Text that would be read back differently, or break the lines around it, is never written.
   const QStringView stored = TrimLeadingBlanks(value);
   const QStringView trimmedKey = TrimBlanks(key);
-  auto breaksLine = [](QStringView s) {
-    return s.contains(u'\r') || s.contains(u'\n') || s.contains(QChar(0));
-  };
-  if (breaksLine(section) || breaksLine(key) || breaksLine(stored) || key.contains(u'=') ||
+  if (BreaksLine(section) || BreaksLine(key) || BreaksLine(stored) || key.contains(u'=') ||
       trimmedKey.startsWith(u'[') || trimmedKey.startsWith(u';'))
     throw EIniFileException(m_fileName);
   Document& doc = Current();
@@ -765,6 +855,38 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     qsizetype at = sec.count;
     while (at > 1 && TrimBlanks(doc.TextOf(sec.first + at - 1)).isEmpty()) --at;
     doc.InsertLine(s, at, doc.Added(key, u"=", stored), key);
+  }
+  Changed();
+}
+
+void TIniFile::RewriteValues(const QString& section, const ValueRewrite& rewrite) {
+  Document& doc = Current();
+  const qsizetype s = doc.FindSection(section);
+  if (s < 0) return;
+  const qsizetype first = doc.sections[std::size_t(s)].first;
+  const qsizetype count = doc.sections[std::size_t(s)].count;
+  struct NewValue {
+    qsizetype line;
+    QString value;
+  };
+  std::vector<NewValue> rewritten;
+  qsizetype room = 0;
+  for (qsizetype i = first + 1; i < first + count; ++i) {
+    const ParsedLine p = ParseLine(doc.TextOf(i));
+    if (p.kind != ParsedLine::Key) continue;
+    std::optional<QString> value = rewrite(p.name);
+    if (!value) continue;
+    const QStringView stored = TrimLeadingBlanks(*value);
+    if (BreaksLine(stored) || !doc.CanStore(stored)) throw EIniFileException(m_fileName);
+    room += p.name.size() + 1 + stored.size();
+    rewritten.push_back({i, std::move(*value)});
+  }
+  if (rewritten.empty()) return;
+  // The new lines go to the written text in one allocation, rather than in one per doubling.
+  doc.added.reserve(doc.added.size() + room);
+  for (const NewValue& r : rewritten) {
+    doc.lines[std::size_t(r.line)] =
+        doc.Added(ParseLine(doc.TextOf(r.line)).name, u"=", TrimLeadingBlanks(r.value));
   }
   Changed();
 }
@@ -820,13 +942,11 @@ void TIniFile::WriteOut() const {
   Document& doc = *m_doc;
   Replacement done;
   const bool windows1250 = doc.encoding == Encoding::Windows1250;
-  QString joined;
   QByteArray bytes;
   if (!doc.unreadable) {
     // Every line was decoded from the code page or checked to be held by it; should one not be,
     // the file is not written rather than written empty.
-    std::optional<QByteArray> encoded =
-        windows1250 ? EncodeWindows1250(joined = doc.Joined()) : doc.Serialize();
+    std::optional<QByteArray> encoded = windows1250 ? doc.EncodedWindows1250() : doc.Serialize();
     if (encoded) {
       bytes = std::move(*encoded);
       done = ReplaceFile(m_fileName, bytes, [&] { return StillAsRead(doc); });
@@ -842,7 +962,7 @@ void TIniFile::WriteOut() const {
   // The parsed copy becomes that of what was just written; until its time stamp can tell a later
   // change, the file is compared with it.
   if (windows1250) {
-    doc.Adopt(std::move(joined));
+    doc.Adopt(bytes);
   } else {
     doc.Parse(bytes);
   }

@@ -53,6 +53,13 @@ class TIniFile {
   // and EFileChangedMeanwhile when another program changed the file since it was read (in a
   // batch: since the batch began). A failed write leaves the file as it was.
   void WriteString(const QString& section, const QString& key, const QString& value);
+  // Gives every key line of the first section of the name the value `rewrite` gives for its key
+  // (trimmed, as ForEachKey gives it), in one walk over the section and without a look-up per key;
+  // a line it gives nothing for stays. Each line keeps its key's spelling, as with WriteString.
+  // Every new value is checked before any is written, so either all are written or none.
+  // `rewrite` may not use this handle.
+  using ValueRewrite = std::function<std::optional<QString>(QStringView key)>;
+  void RewriteValues(const QString& section, const ValueRewrite& rewrite);
   void WriteInteger(const QString& section, const QString& key, int value);
   void WriteBool(const QString& section, const QString& key, bool value);
   void EraseSection(const QString& section);

@@ -315,6 +315,37 @@ TEST_F(DataSafetyTest, AChangeTheTimeStampCannotTellIsSeen) {
   EXPECT_EQ(FieldNames(TIniFile(path)), QStringList({"z", "b"}));
 }
 
+// The same, between this copy's reading the file and its replacing it: the file is compared with
+// what was read, piece by piece, so a change in any piece of a large file refuses the save, in
+// every encoding the file may have.
+TEST_F(DataSafetyTest, AChangeTheTimeStampCannotTellRefusesTheReplacement) {
+  QByteArray body = "[pole]\r\npocet=1\r\n1=a\r\n[a]\r\n";
+  for (int i = 0; body.size() < 200'000; ++i) body += "key" + QByteArray::number(i) + "=v\r\n";
+  const struct {
+    const char* name;
+    QByteArray file;
+  } files[] = {{"Windows-1250", body}, {"UTF-8 with its mark", "\xEF\xBB\xBF" + body}};
+  for (const auto& f : files) {
+    for (const qsizetype at : {f.file.size() - 3, f.file.size() / 2, qsizetype(70'000)}) {
+      PutFile(path, f.file);
+      TIniFile list(path);
+      TIniFile::Batch batch(list);
+      list.WriteInteger("a", "x", 100);
+
+      QByteArray theirs = f.file;
+      theirs[at] = theirs[at] == 'v' ? 'w' : 'v';
+      const struct stat read = StatOf(path);
+      PutFile(path, theirs);  // in place: the same file, the same size
+      const struct timespec times[2] = {read.st_atim, read.st_mtim};
+      ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+      ASSERT_EQ(StatOf(path).st_ino, read.st_ino);
+
+      EXPECT_THROW(batch.Commit(), EFileChangedMeanwhile) << f.name << " at " << at;
+      EXPECT_EQ(FileBytes(path), theirs) << f.name << " at " << at;
+    }
+  }
+}
+
 TEST_F(DataSafetyTest, ANewFieldTakesNoKeysFromALeftOverSectionOfItsName) {
   PutFile(path, CrLfLines1250({"[pole]", "pocet=1", "1=a", "[a]", "x=1", "[nový]", "program=old",
                                "stale=1", "[other]", "k=v"}));
