@@ -14,7 +14,9 @@
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "store/FieldList.h"
 #include "store/TIniFile.h"
@@ -194,6 +196,11 @@ void HitTestPass(benchmark::State& state) {
   state.counters["x_read_floor"] = seconds / ReadFloorSeconds(file.path);
 }
 
+double Median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
 // Each change is made to a file just put back by another program, so it is parsed anew, as the
 // floor reads it anew.
 template <typename Op>
@@ -201,19 +208,25 @@ void Change(benchmark::State& state, Op op) {
   FieldFile file(int(state.range(0)));
   const auto before = file.list.FileReplacements();
   // The floor runs in the same iterations, just before each operation and after the same
-  // restore, so that both meet the same disk and the same load.
-  double floorTotal = 0;
-  const double seconds = Measure(
+  // restore, so that both meet the same disk and the same load. The ratio is of the medians: a
+  // flush to the disk now and then takes many times its usual time, and would decide a ratio of
+  // means.
+  std::vector<double> floors, ops;
+  Measure(
       state,
       [&] {
         file.Restore();
-        floorTotal += Seconds([&] { ChangeFloor(file.path); }, 1);
+        floors.push_back(Seconds([&] { ChangeFloor(file.path); }, 1));
         file.Restore();
       },
-      [&] { op(file.list); });
+      [&] {
+        const auto start = Clock::now();
+        op(file.list);
+        ops.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+      });
   state.counters["replacements"] =
       double(file.list.FileReplacements() - before) / double(state.iterations());
-  state.counters["x_change_floor"] = seconds / (floorTotal / double(state.iterations()));
+  state.counters["x_change_floor"] = Median(ops) / Median(floors);
 }
 
 void Append(benchmark::State& state) {
