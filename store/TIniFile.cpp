@@ -375,6 +375,10 @@ struct TIniFile::Document {
   };
   std::vector<RawLine> raw;  // the bytes of each line read, where the file is not aligned
   QByteArray oddTail;
+  // The bytes of a Windows-1250 file as read, kept while a batch runs on this copy: the check
+  // before its save then compares bytes with bytes rather than decoding the file again. Not kept
+  // at rest, where it would add the file's size to what the copy holds.
+  std::optional<QByteArray> bytesRead;
   std::vector<Line> lines;
   std::vector<Section> sections =
       std::vector<Section>(1);  // [0]: the lines before the first header
@@ -400,9 +404,10 @@ struct TIniFile::Document {
   void Adopt(QByteArrayView written);
   // Whether a piece of the file, at `offset` in it, is what this copy was read from.
   bool HoldsPiece(qsizetype offset, QByteArrayView piece) const {
-    if (encoding == Encoding::Windows1250)
-      return Windows1250Matches(piece, QStringView(text).sliced(offset, piece.size()));
-    return QByteArrayView(bytes).sliced(offset, piece.size()) == piece;
+    if (encoding != Encoding::Windows1250)
+      return QByteArrayView(bytes).sliced(offset, piece.size()) == piece;
+    if (bytesRead) return QByteArrayView(*bytesRead).sliced(offset, piece.size()) == piece;
+    return Windows1250Matches(piece, QStringView(text).sliced(offset, piece.size()));
   }
   qsizetype FileSize() const {
     return encoding == Encoding::Windows1250 ? text.size() : bytes.size();
@@ -727,7 +732,7 @@ std::uint64_t NewContentVersion() {
 TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName)) {}
 TIniFile::~TIniFile() = default;
 
-TIniFile::Document& TIniFile::Current() const {
+TIniFile::Document& TIniFile::Current(bool forBatch) const {
   if (m_batchDepth > 0 && m_doc) return *m_doc;
   if (m_doc && m_doc->trusted && m_doc->stamp == StampOf(m_fileName)) return *m_doc;
 
@@ -752,6 +757,8 @@ TIniFile::Document& TIniFile::Current() const {
     }
     m_doc->unreadable = read.outcome == FileRead::Unreadable;
   }
+  if (forBatch && read.outcome == FileRead::Read && m_doc->encoding == Encoding::Windows1250)
+    m_doc->bytesRead = std::move(read.bytes);
   const FileStamp& stamp = m_doc->stamp;
   m_doc->trusted =
       !m_doc->unreadable && (read.outcome == FileRead::Missing ||
@@ -961,6 +968,7 @@ void TIniFile::WriteOut() const {
   if (!std::exchange(m_leftoversRemoved, true)) RemoveLeftovers(m_fileName);
   // The parsed copy becomes that of what was just written; until its time stamp can tell a later
   // change, the file is compared with it.
+  doc.bytesRead.reset();  // of the file before
   if (windows1250) {
     doc.Adopt(bytes);
   } else {
@@ -972,7 +980,7 @@ void TIniFile::WriteOut() const {
 
 TIniFile::Batch::Batch(const TIniFile& ini) : m_ini(ini) {
   if (m_ini.m_batchDepth == 0) {
-    m_ini.Current();
+    m_ini.Current(/*forBatch=*/true);
     m_ini.m_batchDirty = false;
     m_ini.m_batchAborted = false;
   }
@@ -995,4 +1003,5 @@ void TIniFile::Batch::Commit() {
     throw EIniFileException(m_ini.m_fileName);
   }
   if (dirty) m_ini.WriteOut();
+  if (m_ini.m_doc) m_ini.m_doc->bytesRead.reset();
 }

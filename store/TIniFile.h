@@ -94,8 +94,10 @@ class TIniFile {
   struct Document;
 
  private:
-  Document& Current() const;  // the parsed file, re-read unless provably unchanged
-  void Changed();             // writes the file now unless a batch holds the change
+  // The parsed file, re-read unless provably unchanged; for a batch, with the bytes read kept
+  // until it ends.
+  Document& Current(bool forBatch = false) const;
+  void Changed();  // writes the file now unless a batch holds the change
   void WriteOut() const;
   bool StillAsRead(const Document& doc) const;
   void Forget() const noexcept;

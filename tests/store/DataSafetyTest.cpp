@@ -315,9 +315,13 @@ TEST_F(DataSafetyTest, AChangeTheTimeStampCannotTellIsSeen) {
   EXPECT_EQ(FieldNames(TIniFile(path)), QStringList({"z", "b"}));
 }
 
-// The same, between this copy's reading the file and its replacing it: the file is compared with
-// what was read, piece by piece, so a change in any piece of a large file refuses the save, in
-// every encoding the file may have.
+// What another program does while this one writes its new file.
+std::function<void()> g_meanwhile;
+
+// The same, between this copy's reading the file and its replacing it, whether the change was
+// read within a batch or by a single write: the file is compared with what was read, piece by
+// piece, so a change in any piece of a large file refuses the save, in every encoding the file may
+// have.
 TEST_F(DataSafetyTest, AChangeTheTimeStampCannotTellRefusesTheReplacement) {
   QByteArray body = "[pole]\r\npocet=1\r\n1=a\r\n[a]\r\n";
   for (int i = 0; body.size() < 200'000; ++i) body += "key" + QByteArray::number(i) + "=v\r\n";
@@ -325,25 +329,43 @@ TEST_F(DataSafetyTest, AChangeTheTimeStampCannotTellRefusesTheReplacement) {
     const char* name;
     QByteArray file;
   } files[] = {{"Windows-1250", body}, {"UTF-8 with its mark", "\xEF\xBB\xBF" + body}};
-  for (const auto& f : files) {
-    for (const qsizetype at : {f.file.size() - 3, f.file.size() / 2, qsizetype(70'000)}) {
-      PutFile(path, f.file);
-      TIniFile list(path);
-      TIniFile::Batch batch(list);
-      list.WriteInteger("a", "x", 100);
+  const PosixCalls real = ReplacementCalls();
+  ReplacementCalls().fdatasync = [](int fd) {
+    if (g_meanwhile) std::exchange(g_meanwhile, {})();
+    return ::fdatasync(fd);
+  };
+  for (const bool inBatch : {true, false}) {
+    for (const auto& f : files) {
+      for (const qsizetype at : {f.file.size() - 3, f.file.size() / 2, qsizetype(70'000)}) {
+        const std::string where = std::string(f.name) + (inBatch ? " in a batch" : " alone") +
+                                  " at " + std::to_string(at);
+        PutFile(path, f.file);
+        QByteArray theirs = f.file;
+        theirs[at] = theirs[at] == 'v' ? 'w' : 'v';
+        const struct stat read = StatOf(path);
+        auto changeInPlace = [&] {  // the same file, the same size, the same time stamp
+          PutFile(path, theirs);
+          const struct timespec times[2] = {read.st_atim, read.st_mtim};
+          ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+          ASSERT_EQ(StatOf(path).st_ino, read.st_ino);
+        };
 
-      QByteArray theirs = f.file;
-      theirs[at] = theirs[at] == 'v' ? 'w' : 'v';
-      const struct stat read = StatOf(path);
-      PutFile(path, theirs);  // in place: the same file, the same size
-      const struct timespec times[2] = {read.st_atim, read.st_mtim};
-      ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-      ASSERT_EQ(StatOf(path).st_ino, read.st_ino);
-
-      EXPECT_THROW(batch.Commit(), EFileChangedMeanwhile) << f.name << " at " << at;
-      EXPECT_EQ(FileBytes(path), theirs) << f.name << " at " << at;
+        TIniFile list(path);
+        if (inBatch) {
+          TIniFile::Batch batch(list);
+          list.WriteInteger("a", "x", 100);
+          changeInPlace();
+          EXPECT_THROW(batch.Commit(), EFileChangedMeanwhile) << where;
+        } else {
+          g_meanwhile = changeInPlace;
+          EXPECT_THROW(list.WriteInteger("a", "x", 100), EFileChangedMeanwhile) << where;
+          EXPECT_FALSE(g_meanwhile) << where;
+        }
+        EXPECT_EQ(FileBytes(path), theirs) << where;
+      }
     }
   }
+  ReplacementCalls() = real;
 }
 
 TEST_F(DataSafetyTest, ANewFieldTakesNoKeysFromALeftOverSectionOfItsName) {
