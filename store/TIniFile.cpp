@@ -402,6 +402,21 @@ struct TIniFile::Document {
   // lines, sections and look-up tables, now all lying in the text decoded from it, as a parse of
   // the written file would give them.
   void Adopt(QByteArrayView written);
+  // The text made `size` characters long, its characters left to the caller to write: in the
+  // buffer it has (that of the copy read before) unless that is too small or far too large, else
+  // in a new one with room for the file to grow by a little, so that a change that adds a line
+  // can be laid out in place.
+  char16_t* SizedText(qsizetype size) {
+    if (!text.isDetached() || text.capacity() < size || text.capacity() > 2 * size + 1024) {
+      text = QString();
+      text.reserve(size + size / 16 + 64);
+    }
+    text.resize(size);
+    return reinterpret_cast<char16_t*>(text.data());
+  }
+  // Adopt's way without decoding: every line moved to where the written file has it, within the
+  // text's own buffer. False, with nothing moved, where that buffer is too small or shared.
+  bool LayOutInPlace(qsizetype size);
   // Whether a piece of the file, at `offset` in it, is what this copy was read from.
   bool HoldsPiece(qsizetype offset, QByteArrayView piece) const {
     if (encoding != Encoding::Windows1250)
@@ -578,12 +593,7 @@ void TIniFile::Document::Parse(const QByteArray& file) {
   // pair of bytes became one character, the lines of the text lie where the lines of the bytes
   // lie; otherwise (a UTF-8 file) each line is decoded on its own.
   if (encoding == Encoding::Windows1250) {
-    // Into the buffer of the copy read before, unless that is too small or far too large.
-    if (text.capacity() < body.size() || text.capacity() > 2 * body.size() + 1024)
-      text = QString(body.size(), Qt::Uninitialized);
-    else
-      text.resize(body.size());
-    DecodeWindows1250(body, reinterpret_cast<char16_t*>(text.data()));
+    DecodeWindows1250(body, SizedText(body.size()));
   } else {
     text = Decode(encoding, body);
   }
@@ -678,7 +688,75 @@ std::optional<QByteArray> TIniFile::Document::EncodedWindows1250() const {
   return file;
 }
 
+bool TIniFile::Document::LayOutInPlace(qsizetype size) {
+  // Lines read from the file keep their order in the text (no change moves one past another), and
+  // each moves by the change in size of the lines before it. Those that move towards the start
+  // are moved first, from the start on, and those that move towards the end then, from the end
+  // on; so no line is written over a line that has yet to move. Lines written since go in last,
+  // with every line end. A run of lines that lay one after the other, ended by CR LF, and move by
+  // the same distance moves as one.
+  if (!text.isDetached() || text.capacity() < size) return false;
+  qsizetype previous = -1;
+  for (const Line& line : lines) {
+    if (line.start < 0) continue;
+    if (line.start <= previous) return false;  // not in order: this cannot be done in place
+    previous = line.start;
+  }
+  if (size > text.size()) text.resize(size);  // within its capacity: nothing moves
+  char16_t* chars = reinterpret_cast<char16_t*>(text.data());
+  struct Run {
+    qsizetype from = 0, to = 0, size = -1;  // size -1: no run
+  } run;
+  auto move = [&] {
+    if (run.size >= 0) std::memmove(chars + run.to, chars + run.from, std::size_t(run.size) * 2);
+    run = {};
+  };
+
+  qsizetype to = 0;
+  for (const Line& line : lines) {
+    if (line.start >= 0 && to <= line.start) {
+      if (run.size >= 0 && line.start == run.from + run.size + 2 && to == run.to + run.size + 2)
+        run.size += 2 + line.size;
+      else
+        move(), run = {line.start, to, line.size};
+    } else {
+      move();
+    }
+    to += line.size + 2;
+  }
+  move();
+  to = size;
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    to -= line->size + 2;
+    if (line->start >= 0 && to > line->start) {
+      if (run.size >= 0 && line->start + line->size + 2 == run.from &&
+          to + line->size + 2 == run.to)
+        run = {line->start, to, run.size + 2 + line->size};
+      else
+        move(), run = {line->start, to, line->size};
+    } else {
+      move();
+    }
+  }
+  move();
+  to = 0;
+  for (const Line& line : lines) {
+    if (line.start < 0) {
+      const QStringView t = TextOf(line);
+      std::copy(t.utf16(), t.utf16() + t.size(), chars + to);
+    }
+    to += line.size;
+    chars[to++] = u'\r';
+    chars[to++] = u'\n';
+  }
+  text.resize(size);
+  return true;
+}
+
 void TIniFile::Document::Adopt(QByteArrayView written) {
+  // The code page decodes byte for byte, so the text decoded is the text encoded: where the lines
+  // cannot be laid out again in the text's own buffer, it is decoded anew.
+  if (!LayOutInPlace(written.size())) DecodeWindows1250(written, SizedText(written.size()));
   // No line holds a line break (a write that would put one in is refused), so the written file
   // parses into exactly these lines.
   qsizetype start = 0;
@@ -686,13 +764,6 @@ void TIniFile::Document::Adopt(QByteArrayView written) {
     line.start = start;
     start += line.size + 2;
   }
-  // The code page decodes byte for byte, so the text decoded is the text encoded; it goes into the
-  // buffer of the text read before where that has room.
-  if (text.capacity() < written.size())
-    text = QString(written.size(), Qt::Uninitialized);
-  else
-    text.resize(written.size());
-  DecodeWindows1250(written, reinterpret_cast<char16_t*>(text.data()));
   added.clear();
 }
 
@@ -750,6 +821,7 @@ TIniFile::Document& TIniFile::Current(bool forBatch) const {
     m_doc = std::move(fresh);
     if (read.outcome == FileRead::Read) {
       m_doc->Parse(read.bytes);
+      ++m_fileParses;
       // A file that kept changing while it was read gets a stamp that no file has, so the copy
       // is read again next time and no write goes over the file.
       if (read.steady) m_doc->stamp = read.stamp;

@@ -67,8 +67,10 @@ class TIniFile {
   void DeleteKey(const QString& section, const QString& key) noexcept;
   void UpdateFile() noexcept;
 
-  // How many times this handle has replaced its file on disk.
+  // How many times this handle has replaced its file on disk, and how many times it has read it
+  // and parsed it anew (not counting the reads that found it as the parsed copy holds it).
   std::uint64_t FileReplacements() const { return m_fileReplacements; }
+  std::uint64_t FileParses() const { return m_fileParses; }
   // A number that changes whenever the reads may give something new: the file read anew, or a
   // write. No two handles share one, so a copy of what was read can be kept under it.
   std::uint64_t ContentVersion() const;
@@ -109,6 +111,7 @@ class TIniFile {
   mutable bool m_batchDirty = false;
   mutable bool m_batchAborted = false;
   mutable std::uint64_t m_fileReplacements = 0;
+  mutable std::uint64_t m_fileParses = 0;
   mutable std::uint64_t m_contentVersion = 0;
   mutable bool m_leftoversRemoved = false;  // once a handle has written, not at every write
 };

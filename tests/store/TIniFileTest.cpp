@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "store/TIniFile.h"
 #include "store/Windows1250.h"
@@ -159,6 +160,50 @@ TEST_F(IniFileTest, LinesItDoesNotChangeAreWrittenBackUnchanged) {
             "\r\n"
             "[other]\r\n"
             "x=\"quoted\"\r\n");
+}
+
+// After a write, the handle's copy is that of the file just written, without reading it anew:
+// its next reads find the file as the copy holds it, and parse nothing.
+TEST_F(IniFileTest, AfterAWriteTheCopyIsTheFileWritten) {
+  const QByteArray crLf = "[a]\r\nk=some value\r\nj=1\r\n[b]\r\nx=2\r\n[c]\r\ny=3\r\n";
+  const struct {
+    const char* name;
+    QByteArray file;
+    std::function<void(TIniFile&)> change;
+  } cases[] = {
+      {"a line near the start shrinks", crLf, [](TIniFile& i) { i.WriteString("a", "k", "v"); }},
+      {"a line near the start grows", crLf,
+       [](TIniFile& i) { i.WriteString("a", "k", "a value longer than the one before"); }},
+      {"a key added to the first section", crLf,
+       [](TIniFile& i) { i.WriteString("a", "new", "1"); }},
+      {"a section erased in the middle", crLf, [](TIniFile& i) { i.EraseSection("b"); }},
+      {"a line deleted, a later one grown, one added at the end", crLf,
+       [](TIniFile& i) {
+         TIniFile::Batch batch(i);
+         i.DeleteKey("a", "k");
+         i.WriteString("b", "x", "longer than before");
+         i.WriteString("d", "z", "4");
+         batch.Commit();
+       }},
+      {"lines ended by LF alone", "[a]\nk=1\nj=2\n[b]\nx=3\n",
+       [](TIniFile& i) { i.WriteString("b", "x", "4"); }},
+      {"lines ended by CR alone", "[a]\rk=1\r\r[b]\rx=3",
+       [](TIniFile& i) { i.WriteString("a", "k", "22"); }},
+      {"a value far longer than the file", crLf,
+       [](TIniFile& i) { i.WriteString("b", "x", QString(1500, u'\u0161')); }},
+  };
+  for (const auto& c : cases) {
+    PutFile(path, c.file);
+    TIniFile ini(path);
+    c.change(ini);
+    const std::uint64_t parses = ini.FileParses();
+    TIniFile fresh(path);
+    for (const char* section : {"a", "b", "c", "d"})
+      for (const char* key : {"k", "j", "new", "x", "y", "z"})
+        EXPECT_EQ(ini.ReadString(section, key, "?"), fresh.ReadString(section, key, "?"))
+            << c.name << ": " << section << "/" << key;
+    EXPECT_EQ(ini.FileParses(), parses) << c.name;
+  }
 }
 
 TEST_F(IniFileTest, EraseSectionAndDeleteKey) {
