@@ -44,7 +44,8 @@ open(path, "wb").write(text.encode("cp1250"))
 PY
 
 mkfifo "$work/ready"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/ready" >/dev/null 2>&1 &
+# -noreset: a server that resets as each run's MVsetup leaves refuses the next one while it does.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/ready" >/dev/null 2>&1 &
 xvfb_pid=$!
 read -r display <"$work/ready"
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
