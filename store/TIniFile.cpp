@@ -693,8 +693,8 @@ bool TIniFile::Document::LayOutInPlace(qsizetype size) {
   // each moves by the change in size of the lines before it. Those that move towards the start
   // are moved first, from the start on, and those that move towards the end then, from the end
   // on; so no line is written over a line that has yet to move. Lines written since go in last,
-  // with every line end. A run of lines that lay one after the other, ended by CR LF, and move by
-  // the same distance moves as one.
+  // with every line end. A run of lines that lie two characters apart (a line end, or what was
+  // there, which the line ends written last replace) and move by the same distance moves as one.
   if (!text.isDetached() || text.capacity() < size) return false;
   qsizetype previous = -1;
   for (const Line& line : lines) {
@@ -707,38 +707,43 @@ bool TIniFile::Document::LayOutInPlace(qsizetype size) {
   struct Run {
     qsizetype from = 0, to = 0, size = -1;  // size -1: no run
   } run;
-  auto move = [&] {
-    if (run.size >= 0) std::memmove(chars + run.to, chars + run.from, std::size_t(run.size) * 2);
+  auto moveRun = [&] {
+    if (run.size >= 0 && run.to != run.from)
+      std::memmove(chars + run.to, chars + run.from, std::size_t(run.size) * sizeof(char16_t));
     run = {};
   };
 
   qsizetype to = 0;
   for (const Line& line : lines) {
     if (line.start >= 0 && to <= line.start) {
-      if (run.size >= 0 && line.start == run.from + run.size + 2 && to == run.to + run.size + 2)
+      if (run.size >= 0 && line.start == run.from + run.size + 2 && to == run.to + run.size + 2) {
         run.size += 2 + line.size;
-      else
-        move(), run = {line.start, to, line.size};
+      } else {
+        moveRun();
+        run = {line.start, to, line.size};
+      }
     } else {
-      move();
+      moveRun();
     }
     to += line.size + 2;
   }
-  move();
+  moveRun();
   to = size;
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
     to -= line->size + 2;
     if (line->start >= 0 && to > line->start) {
       if (run.size >= 0 && line->start + line->size + 2 == run.from &&
-          to + line->size + 2 == run.to)
+          to + line->size + 2 == run.to) {
         run = {line->start, to, run.size + 2 + line->size};
-      else
-        move(), run = {line->start, to, line->size};
+      } else {
+        moveRun();
+        run = {line->start, to, line->size};
+      }
     } else {
-      move();
+      moveRun();
     }
   }
-  move();
+  moveRun();
   to = 0;
   for (const Line& line : lines) {
     if (line.start < 0) {
