@@ -402,12 +402,16 @@ struct TIniFile::Document {
   // lines, sections and look-up tables, now all lying in the text decoded from it, as a parse of
   // the written file would give them.
   void Adopt(QByteArrayView written);
+  // Whether the text's buffer may hold a text of `size` characters: its own, large enough, and
+  // not so large that a file that shrank much would keep the memory of its old size.
+  bool TextBufferFits(qsizetype size) const {
+    return text.isDetached() && text.capacity() >= size && text.capacity() <= 2 * size + 1024;
+  }
   // The text made `size` characters long, its characters left to the caller to write: in the
-  // buffer it has (that of the copy read before) unless that is too small or far too large, else
-  // in a new one with room for the file to grow by a little, so that a change that adds a line
-  // can be laid out in place.
+  // buffer it has (that of the copy read before) where that fits, else in a new one with room for
+  // the file to grow by a little, so that a change that adds a line can be laid out in place.
   char16_t* SizedText(qsizetype size) {
-    if (!text.isDetached() || text.capacity() < size || text.capacity() > 2 * size + 1024) {
+    if (!TextBufferFits(size)) {
       text = QString();
       text.reserve(size + size / 16 + 64);
     }
@@ -415,7 +419,7 @@ struct TIniFile::Document {
     return reinterpret_cast<char16_t*>(text.data());
   }
   // Adopt's way without decoding: every line moved to where the written file has it, within the
-  // text's own buffer. False, with nothing moved, where that buffer is too small or shared.
+  // text's own buffer. False, with nothing moved, where that buffer does not fit (see SizedText).
   bool LayOutInPlace(qsizetype size);
   // Whether a piece of the file, at `offset` in it, is what this copy was read from.
   bool HoldsPiece(qsizetype offset, QByteArrayView piece) const {
@@ -695,7 +699,7 @@ bool TIniFile::Document::LayOutInPlace(qsizetype size) {
   // on; so no line is written over a line that has yet to move. Lines written since go in last,
   // with every line end. A run of lines that lie two characters apart (a line end, or what was
   // there, which the line ends written last replace) and move by the same distance moves as one.
-  if (!text.isDetached() || text.capacity() < size) return false;
+  if (!TextBufferFits(size)) return false;
   qsizetype previous = -1;
   for (const Line& line : lines) {
     if (line.start < 0) continue;
@@ -822,7 +826,7 @@ TIniFile::Document& TIniFile::Current(bool forBatch) const {
   if (!same) {
     m_contentVersion = NewContentVersion();
     auto fresh = std::make_unique<Document>();
-    if (m_doc) fresh->ReuseBuffersOf(*m_doc);
+    if (m_doc && read.outcome == FileRead::Read) fresh->ReuseBuffersOf(*m_doc);
     m_doc = std::move(fresh);
     if (read.outcome == FileRead::Read) {
       m_doc->Parse(read.bytes);
