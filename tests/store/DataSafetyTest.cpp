@@ -35,6 +35,15 @@ struct stat StatOf(const QString& path) {
   return st;
 }
 
+// Writes the bytes over the file in place and puts back the time stamps it had: a change that a
+// coarse file-system clock, or a program that keeps the stamps, leaves the stamps unable to tell.
+void PutFileKeepingTimeStamps(const QString& path, const QByteArray& bytes) {
+  const struct stat before = StatOf(path);
+  PutFile(path, bytes);
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
 class DataSafetyTest : public ::testing::Test {
  protected:
   QTemporaryDir dir;
@@ -305,9 +314,7 @@ TEST_F(DataSafetyTest, AChangeTheTimeStampCannotTellIsSeen) {
   QByteArray bytes = FileBytes(path);
   bytes.replace("1=a", "1=z");
   bytes.replace("[a]", "[z]");
-  PutFile(path, bytes);
-  const struct timespec times[2] = {written.st_atim, written.st_mtim};
-  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+  PutFileKeepingTimeStamps(path, bytes);
   ASSERT_EQ(StatOf(path).st_size, written.st_size);
 
   EXPECT_EQ(FieldNames(list), QStringList{"z"});
@@ -344,9 +351,7 @@ TEST_F(DataSafetyTest, AChangeTheTimeStampCannotTellRefusesTheReplacement) {
         theirs[at] = theirs[at] == 'v' ? 'w' : 'v';
         const struct stat read = StatOf(path);
         auto changeInPlace = [&] {  // the same file, the same size, the same time stamp
-          PutFile(path, theirs);
-          const struct timespec times[2] = {read.st_atim, read.st_mtim};
-          ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+          PutFileKeepingTimeStamps(path, theirs);
           ASSERT_EQ(StatOf(path).st_ino, read.st_ino);
         };
 
