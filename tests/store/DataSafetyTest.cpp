@@ -40,7 +40,7 @@ struct stat StatOf(const QString& path) {
 void PutFileKeepingTimeStamps(const QString& path, const QByteArray& bytes) {
   const struct stat before = StatOf(path);
   PutFile(path, bytes);
-  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  const decltype(before.st_mtim) times[2] = {before.st_atim, before.st_mtim};
   ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
