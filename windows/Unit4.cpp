@@ -225,19 +225,11 @@ void TForm4::Button2Click() {
     ShowMessage(*failure);
     return;
   }
+  // The question and the file dialog are part of what the user decides with OK, so they come
+  // before anything is written.
   const AutostartStep step =
       DecideAutostart(s.autostart, MonitorBesideUs(), Dialogs(), OpenDialog1);
-  switch (step.kind) {
-    case AutostartStep::Stop:
-      return;
-    case AutostartStep::Set:
-      // A failure goes to the handler of uncaught errors, and the file is left as it is.
-      m_state.registry->SetAutostartEntry(step.path);
-      break;
-    case AutostartStep::Remove:
-      m_state.registry->RemoveAutostartEntry();
-      break;
-  }
+  if (step.kind == AutostartStep::Stop) return;
   if (const std::optional<QString> failure = DuplicateCheck(s)) {
     ShowMessage(*failure);
     return;
@@ -248,6 +240,14 @@ void TForm4::Button2Click() {
   } catch (const EIniFileException&) {
     ShowMessage(CannotWriteMessage(file.FileName(), QStringLiteral(", nastavení nebylo uloženo.")));
     return;
+  }
+  // The entry changes only after the save: a refused or failed save says that nothing was saved,
+  // and the entry must not say otherwise. A failure to set it goes to the handler of uncaught
+  // errors with the settings already saved, and the dialog stays open for another try.
+  if (step.kind == AutostartStep::Set) {
+    m_state.registry->SetAutostartEntry(step.path);
+  } else {
+    m_state.registry->RemoveAutostartEntry();
   }
   Close();
 }

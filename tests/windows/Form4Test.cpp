@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "store/Registry.h"
 #include "store/TIniFile.h"
@@ -178,8 +181,13 @@ class SettingsDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_dir.isValid());
-    m_savedConfigDirs = qgetenv("XDG_CONFIG_DIRS");
-    qputenv("XDG_CONFIG_DIRS", m_dir.filePath("xdg").toUtf8());
+    // The machine's and the user's configuration both there, so that the entry lands in it
+    // whoever runs the tests.
+    for (const char* name : kConfigVariables) {
+      m_savedConfig.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
+                                                              : std::nullopt);
+      qputenv(name, m_dir.filePath("xdg").toUtf8());
+    }
     m_app = std::make_unique<TApplication>(m_dir.filePath("MVsetup"), QStringList());
     m_app->SetTitle("MVsetup");
     m_state.settingsFile = std::make_unique<TIniFile>(m_dir.filePath("MV.dat"));
@@ -190,13 +198,23 @@ class SettingsDialog : public ::testing::Test {
 
   void TearDown() override {
     m_app.reset();
-    qputenv("XDG_CONFIG_DIRS", m_savedConfigDirs);
+    for (std::size_t i = 0; i < std::size(kConfigVariables); ++i) {
+      if (m_savedConfig[i]) {
+        qputenv(kConfigVariables[i], *m_savedConfig[i]);
+      } else {
+        qunsetenv(kConfigVariables[i]);
+      }
+    }
   }
 
   QString Path(const char* name) const { return m_dir.filePath(name); }
   QString SettingsPath() const { return Path("MV.dat"); }
   QString EntryPath() const { return Path("xdg/autostart/Mivok.desktop"); }
   QByteArray Entry() const { return Contents(EntryPath()); }
+  // The entry's file as it stands, in a form a failed comparison prints legibly.
+  std::string EntryNow() const {
+    return QFileInfo(EntryPath()).isFile() ? Entry().toStdString() : "(no entry)";
+  }
   void PutMonitorBeside() { Put(Path("MV"), "exe"); }
 
   // The dialog opened from the main window, with MV.dat holding these lines.
@@ -212,8 +230,9 @@ class SettingsDialog : public ::testing::Test {
   TForm4* dialog = nullptr;
 
  private:
+  static constexpr const char* kConfigVariables[] = {"XDG_CONFIG_DIRS", "XDG_CONFIG_HOME"};
   QTemporaryDir m_dir;
-  QByteArray m_savedConfigDirs;
+  std::vector<std::optional<QByteArray>> m_savedConfig;
   std::unique_ptr<TApplication> m_app;
 };
 
@@ -348,34 +367,57 @@ TEST_F(SettingsDialog, BothTriggersWithAnEmptyLaunchKeyAreAccepted) {
   EXPECT_TRUE(saved.contains("\r\nspustit=0\r\n"));
 }
 
-TEST_F(SettingsDialog, TheEntryIsSetBeforeTheDuplicateCheckAndTheFileKeepsItsValues) {
-  PutMonitorBeside();
-  OpenWith("autostart=1\r\n");
-  dialog->HotKey3->SetHotKey(dialog->HotKey4->HotKey());
-  const QByteArray before = Contents(SettingsPath());
-  PressOk();
-  EXPECT_EQ(dialogs.Texts(Kind::Message), std::vector<QString>{QString::fromUtf8(kSameKeys)});
-  EXPECT_TRUE(Entry().contains("\nX-Mivok-Path=" + Path("MV").toUtf8() + "\n"));
-  EXPECT_EQ(Contents(SettingsPath()), before);
-  EXPECT_TRUE(dialog->isVisible());
-}
-
-TEST_F(SettingsDialog, TheEntryIsRemovedBeforeTheDuplicateMessage) {
-  PutMonitorBeside();
-  OpenWith("autostart=1\r\n");
-  PressOk();
-  ASSERT_TRUE(QFile::exists(EntryPath()));
-  dialog->Show();
-  dialog->CheckBox1->SetChecked(false);
-  dialog->HotKey2->SetHotKey(0);
-  dialog->HotKey4->SetHotKey(0);
-  bool entryAtMessage = true;
-  dialogs.whileShown = [&](const ScriptedDialogs::Asked&) {
-    entryAtMessage = QFile::exists(EntryPath());
+// An OK that is refused tells the user that nothing was saved, so the autostart entry must not
+// have changed either: not while the message is up, and not after it.
+TEST_F(SettingsDialog, ARefusedOkLeavesTheAutostartEntryAsItWas) {
+  const char olderEntry[] =
+      "[Desktop Entry]\nType=Application\nName=Mivok\nExec=/jinde/MV\nX-Mivok-Path=/jinde/MV\n";
+  const QString notSaved = QString::fromUtf8("Nelze zapisovat do souboru ") + SettingsPath() +
+                           QString::fromUtf8(", nastavení nebylo uloženo.");
+  struct Case {
+    const char* name;
+    const char* entry;  // before the OK, if any
+    bool ticked;        // "Spustit po startu Windows" at the OK
+    bool sameKeys;      // two equal hot keys; otherwise MV.dat is read-only
   };
-  PressOk();
-  EXPECT_EQ(dialogs.Texts(Kind::Message), std::vector<QString>{QString::fromUtf8(kSameKeys)});
-  EXPECT_FALSE(entryAtMessage);
+  const Case cases[] = {
+      {"MV.dat read-only, ticked, no entry", nullptr, true, false},
+      {"MV.dat read-only, ticked, an entry for a program moved since", olderEntry, true, false},
+      {"MV.dat read-only, unticked, an entry", olderEntry, false, false},
+      {"two equal hot keys, ticked, no entry", nullptr, true, true},
+      {"two equal hot keys, unticked, an entry", olderEntry, false, true},
+  };
+  PutMonitorBeside();
+  for (const Case& c : cases) {
+    QFile::remove(EntryPath());
+    if (c.entry) Put(EntryPath(), c.entry);
+    OpenWith(c.entry ? "autostart=1\r\n" : "autostart=0\r\n");
+    dialog->CheckBox1->SetChecked(c.ticked);
+    if (c.sameKeys) {
+      dialog->HotKey3->SetHotKey(dialog->HotKey4->HotKey());
+    } else {
+      // No write permission at all: refused for every user, root too.
+      ASSERT_TRUE(QFile::setPermissions(SettingsPath(), QFile::ReadOwner | QFile::ReadGroup));
+    }
+    const QByteArray before = Contents(SettingsPath());
+    const std::string entryBefore = EntryNow();
+    const std::size_t asked = dialogs.asked().size();
+    std::string entryAtMessage;
+    dialogs.whileShown = [&](const ScriptedDialogs::Asked&) { entryAtMessage = EntryNow(); };
+
+    PressOk();
+
+    ASSERT_EQ(dialogs.asked().size(), asked + 1) << c.name;
+    EXPECT_EQ(dialogs.asked().back().text, c.sameKeys ? QString::fromUtf8(kSameKeys) : notSaved)
+        << c.name;
+    EXPECT_EQ(entryAtMessage, entryBefore) << c.name;
+    EXPECT_EQ(EntryNow(), entryBefore) << c.name;
+    EXPECT_EQ(Contents(SettingsPath()), before) << c.name;
+    EXPECT_TRUE(dialog->isVisible()) << c.name;
+    EXPECT_EQ(dialog->CheckBox1->Checked(), c.ticked) << c.name;
+    dialog->Button1->click();
+    ASSERT_TRUE(QFile::setPermissions(SettingsPath(), QFile::ReadOwner | QFile::WriteOwner));
+  }
 }
 
 TEST_F(SettingsDialog, WithoutTheMonitorProgramBesideTheUserIsAsked) {
@@ -417,31 +459,34 @@ TEST_F(SettingsDialog, WithoutTheMonitorProgramBesideTheUserIsAsked) {
   }
 }
 
-TEST_F(SettingsDialog, AFailedSetShowsTheRegistryErrorAndLeavesTheFileUntouched) {
-  // A folder where the entry's file should be: the entry cannot be written.
-  QDir().mkpath(EntryPath());
+// The entry is changed last, so when it cannot be written the settings are already saved: the
+// message names the entry alone, and the dialog stays open with the user's entries to try again.
+TEST_F(SettingsDialog, AnEntryThatCannotBeWrittenIsReportedAfterTheSaveAndOkTriesAgain) {
+  ASSERT_TRUE(QDir().mkpath(EntryPath()));  // a folder where the entry's file should be
   PutMonitorBeside();
-  OpenWith("autostart=1\r\n");
-  const QByteArray before = Contents(SettingsPath());
+  OpenWith("");
+  dialog->CheckBox1->SetChecked(true);
+  dialog->SpinEdit1->SetValue(250);
+
   PressOk();
+
   EXPECT_EQ(dialogs.Texts(Kind::Error),
             std::vector<QString>{QStringLiteral("Failed to set data for 'Mivok'")});
   EXPECT_EQ(dialogs.asked().front().title, "MVsetup");
-  EXPECT_EQ(Contents(SettingsPath()), before);
+  EXPECT_TRUE(QFileInfo(EntryPath()).isDir());
+  const QByteArray saved = Contents(SettingsPath());
+  EXPECT_TRUE(saved.contains("\r\nautostart=1\r\n"));
+  EXPECT_TRUE(saved.contains("\r\nkontrola=250\r\n"));
   EXPECT_TRUE(dialog->isVisible());
-}
+  EXPECT_TRUE(dialog->CheckBox1->Checked());
+  EXPECT_EQ(dialog->SpinEdit1->Text(), "250");
 
-TEST_F(SettingsDialog, AFailedSaveSaysSoAfterTheEntryWasRemoved) {
-  Put(EntryPath(), "old entry");
-  const QString unwritable = Path("chybi/MV.dat");
-  m_state.settingsFile = std::make_unique<TIniFile>(unwritable);
-  dialog->Show();
+  ASSERT_TRUE(QDir(EntryPath()).removeRecursively());
   PressOk();
-  EXPECT_EQ(dialogs.Texts(Kind::Message),
-            std::vector<QString>{QString::fromUtf8("Nelze zapisovat do souboru ") + unwritable +
-                                 QString::fromUtf8(", nastavení nebylo uloženo.")});
-  EXPECT_FALSE(QFile::exists(EntryPath()));
-  EXPECT_TRUE(dialog->isVisible());
+
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_TRUE(Entry().contains("\nX-Mivok-Path=" + Path("MV").toUtf8() + "\n"));
+  EXPECT_EQ(Contents(SettingsPath()), saved);
 }
 
 // A folder where MV.dat should be exists but cannot be read as a file: the dialog says so once,
