@@ -211,6 +211,9 @@ void TForm4::FormShow() {
   HotKey2->SetHotKey(HotKeyWordFromShortcut(s.stop));
   HotKey3->SetHotKey(HotKeyWordFromShortcut(s.start));
   HotKey4->SetHotKey(HotKeyWordFromShortcut(s.zavrit));
+  // The window would give the keys back to the control that had them when it was last hidden; a
+  // hot-key field there would take Esc and Alt+letters as its key instead of leaving the dialog.
+  CheckBox1->setFocus();
 }
 
 void TForm4::FormHide() { ShowInPlaceOf(*m_state.Form1, *this); }

@@ -216,6 +216,10 @@ class SettingsDialog : public ::testing::Test {
     return QFileInfo(EntryPath()).isFile() ? Entry().toStdString() : "(no entry)";
   }
   void PutMonitorBeside() { Put(Path("MV"), "exe"); }
+  // The control that gets the keys while the dialog is the active window.
+  std::string FocusName() const {
+    return dialog->focusWidget() ? dialog->focusWidget()->objectName().toStdString() : "(none)";
+  }
 
   // The dialog opened from the main window, with MV.dat holding these lines.
   void OpenWith(const QByteArray& lines) {
@@ -550,6 +554,36 @@ TEST_F(SettingsDialog, LeavingWithoutOkWritesNothingAndTheNextShowingReloads) {
     dialog->Button1->click();
   }
   EXPECT_TRUE(dialogs.asked().empty());
+}
+
+// A hot-key field takes Esc as its key, so a showing that gave the focus back to the field that
+// had it when the dialog was last left could not be closed from the keyboard.
+TEST_F(SettingsDialog, EveryShowingStartsAtTheFirstControlSoEscCloses) {
+  struct Case {
+    const char* name;
+    void (*leave)(TForm4& dialog);
+  };
+  const Case cases[] = {
+      {"OK by Enter in the field", [](TForm4& d) { QTest::keyClick(d.HotKey3, Qt::Key_Return); }},
+      {"the close box", [](TForm4& d) { d.close(); }},
+  };
+  for (const Case& c : cases) {
+    OpenWith("");
+    dialog->HotKey3->setFocus();
+    ASSERT_EQ(FocusName(), "HotKey3") << c.name;
+    c.leave(*dialog);
+    ASSERT_FALSE(dialog->isVisible()) << c.name;
+
+    // The offscreen platform does not make a window shown again the active one, so the key goes
+    // to the control that the window gives the keyboard once it is.
+    dialog->Show();
+    EXPECT_EQ(FocusName(), "CheckBox1") << c.name;
+    const std::string resume = dialog->HotKey3->text().toStdString();
+    QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible()) << c.name;
+    EXPECT_EQ(dialog->HotKey3->text().toStdString(), resume) << c.name;
+    dialog->Hide();
+  }
 }
 
 TEST_F(SettingsDialog, EscInAHotKeyFieldIsTakenAsTheKey) {
