@@ -115,14 +115,20 @@ void BackTheCount(TIniFile& list, int count) {
 }  // namespace
 
 int FieldCount(const TIniFile& list) {
-  // A count the index cannot back (a hand-edited two billion, or a negative one) would make every
-  // reader loop that long and every writer count past the integer's end.
+  // A count the index cannot back (a hand-edited two billion) would make every reader loop that
+  // long and every writer count past the integer's end.
   TIniFile::Batch snapshot(list);
-  const int stored = list.ReadInteger(kIndex, kCount, 0);
-  qsizetype count = std::clamp<qsizetype>(stored, 0, list.LineCount(kIndex));
+  const qsizetype lines = list.LineCount(kIndex);
+  // Negative, missing, or no integer (too long for one too): no count at all. The fields are
+  // then the entries from 1 on, so that they show and a new field goes after them instead of
+  // over the first.
+  const int stored = list.ReadInteger(kIndex, kCount, -1);
+  const bool usable = stored >= 0;
+  qsizetype count = usable ? std::min<qsizetype>(stored, lines) : 0;
   // Where entries skip positions, those past the lines' worth still count, up to the stored count,
   // so that a field added after them shows. Each step needs an entry, so this ends soon.
-  while (count < stored && HasEntry(list, int(count) + 1)) ++count;
+  const qsizetype end = usable ? stored : lines;
+  while (count < end && HasEntry(list, int(count) + 1)) ++count;
   snapshot.Commit();
   return int(count);
 }

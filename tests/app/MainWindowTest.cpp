@@ -204,6 +204,33 @@ TEST_F(MainWindowTest, ListsTheNamesInIndexOrderEmptyNamesIncluded) {
   EXPECT_EQ(Rows(), (QStringList{"Alpha", "", "Gamma"}));
 }
 
+// A count the program cannot use gives way to the entries from 1 on: the user sees the fields,
+// and a new one goes after them instead of over the first.
+TEST_F(MainWindowTest, ACountThatIsNoCountListsTheEntriesAndANewFieldFollowsThem) {
+  TForm1& main = Run();
+  for (const char* count : {"-5", "abc", "99999999999"}) {
+    QFile file(PolPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const QByteArray text =
+        QByteArray("[pole]\r\npocet=") + count + "\r\n1=a\r\n2=b\r\n3=c\r\n[a]\r\nx=7\r\n";
+    ASSERT_EQ(file.write(text), text.size());
+    file.close();
+    main.Hide();
+    main.Show();  // as on the return from any dialog, the list is read afresh
+    EXPECT_EQ(Rows(), (QStringList{"a", "b", "c"})) << count;
+
+    NewFieldReadyToSave(QString::fromUtf8("Nový")).Button3->click();
+
+    EXPECT_TRUE(m_dialogs.Texts(Kind::Message).empty()) << count;
+    EXPECT_EQ(Rows(), (QStringList{"a", "b", "c", QString::fromUtf8("Nový")})) << count;
+    const TIniFile list(PolPath());
+    EXPECT_EQ(list.ReadString("pole", "pocet", ""), "4") << count;
+    EXPECT_EQ(list.ReadString("pole", "1", ""), "a") << count;
+    EXPECT_EQ(ReadField(list, 1).x, 7) << count;
+    EXPECT_EQ(ReadField(list, 4).program, AProgram()) << count;
+  }
+}
+
 TEST_F(MainWindowTest, SelectingARowEnablesEditAndDelete) {
   WriteFields({"A", "B"});
   Run();

@@ -73,7 +73,9 @@ TEST_F(FieldListTest, DeleteShiftsTheLaterNamesDown) {
   }
 }
 
-// The count is what the file can back: at least 0, at most the index section's lines.
+// The count is what the file can back: at most the index section's lines. A count that is no
+// count at all (negative, no integer, missing) gives way to the entries from 1 on, so that a new
+// field goes after them rather than over the first.
 TEST_F(FieldListTest, TheCountIsBoundedByTheIndexAndANewFieldFollowsIt) {
   const struct {
     const char* name;
@@ -85,8 +87,22 @@ TEST_F(FieldListTest, TheCountIsBoundedByTheIndexAndANewFieldFollowsIt) {
       {"entries skipping positions", "pocet=4\r\n2=b\r\n4=d\r\n", {"", "b", "", "d"}},
       {"count of two billion", "pocet=2147483647\r\n1=a\r\n2=b\r\n", {"a", "b", ""}},
       {"count at the integer's end", "pocet=0x7FFFFFFF\r\n1=a\r\n", {"a", ""}},
-      {"negative count", "pocet=-5\r\n1=a\r\n", {}},
-      {"most negative count", "pocet=-2147483648\r\n", {}},
+      {"negative count", "pocet=-5\r\n1=a\r\n2=b\r\n3=c\r\n", {"a", "b", "c"}},
+      {"count of -1", "pocet=-1\r\n1=a\r\n", {"a"}},
+      {"negative in hexadecimal", "pocet=0xFFFFFFFF\r\n1=a\r\n", {"a"}},
+      {"count that is no number", "pocet=abc\r\n1=a\r\n2=b\r\n3=c\r\n", {"a", "b", "c"}},
+      {"count too long for an integer",
+       "pocet=99999999999\r\n1=a\r\n2=b\r\n3=c\r\n",
+       {"a", "b", "c"}},
+      {"count with text after the number", "pocet=2x\r\n1=a\r\n2=b\r\n3=c\r\n", {"a", "b", "c"}},
+      {"empty count", "pocet=\r\n1=a\r\n", {"a"}},
+      {"no count line", "1=a\r\n2=b\r\n", {"a", "b"}},
+      {"no number: the entries up to the first gap",
+       "pocet=x\r\n1=a\r\n2=b\r\n4=d\r\n",
+       {"a", "b"}},
+      {"no number and no entry 1", "pocet=x\r\n2=b\r\n", {}},
+      {"no number and an entry without a value", "pocet=x\r\n1=a\r\n2\r\n3=c\r\n", {"a"}},
+      {"most negative count, no entries", "pocet=-2147483648\r\n", {}},
   };
   for (const auto& c : cases) {
     PutFile(path, "[pole]\r\n" + c.index + "[jina]\r\nk=v\r\n");
@@ -131,7 +147,6 @@ TEST_F(FieldListTest, AUtf16FileWithAnOddByteTakesAFieldThatReadsBack) {
   EXPECT_TRUE(FileBytes(path).endsWith("Z"));
 }
 
-// Without a count the list shows no field, so there is none at position 1 to delete.
 // The names come from one walk over the index; they must be what a read of each position gives.
 TEST_F(FieldListTest, TheListedNamesAreWhatEachPositionReads) {
   const struct {
@@ -143,7 +158,9 @@ TEST_F(FieldListTest, TheListedNamesAreWhatEachPositionReads) {
       {"blanks around the key", {"pocet=2", " 1 =a", "2\t= b"}, {"a", "b"}},
       {"the first of two entries", {"pocet=1", "1=a", "1=b"}, {"a"}},
       {"an entry without a value hides a later one", {"pocet=1", "1", "1=b"}, {""}},
-      {"keys that only look like positions", {"pocet=2", "01=x", "+1=y", "1.0=z", "2=b"}, {"", "b"}},
+      {"keys that only look like positions",
+       {"pocet=2", "01=x", "+1=y", "1.0=z", "2=b"},
+       {"", "b"}},
       {"quoted", {"pocet=1", "1=\"a b\""}, {"a b"}},
       {"entries past the count", {"pocet=1", "1=a", "2=b"}, {"a"}},
   };
@@ -184,11 +201,15 @@ TEST_F(FieldListTest, KeptRectanglesFollowEveryChangeOfTheFile) {
   EXPECT_TRUE(kept.Of(list).empty());
 }
 
-TEST_F(FieldListTest, DeleteWithoutACountIsRefused) {
-  const QByteArray noCount = "[pole]\r\n1=a\r\n[a]\r\nx=1\r\n";
-  PutFile(path, noCount);
-  EXPECT_THROW(DeleteFieldAt(list, 1, "a"), EFileChangedMeanwhile);
-  EXPECT_EQ(FileBytes(path), noCount);
+// Without a count the list shows the entries, so the one it shows can be deleted.
+TEST_F(FieldListTest, DeleteWithoutACountDeletesAListedEntry) {
+  PutFile(path, "[pole]\r\n1=a\r\n2=b\r\n[a]\r\nx=1\r\n[b]\r\nx=2\r\n");
+  DeleteFieldAt(list, 1, "a");
+  TIniFile fresh(path);
+  EXPECT_EQ(FieldNames(fresh), QStringList{"b"});
+  EXPECT_EQ(fresh.ReadInteger("pole", "pocet", -1), 1);
+  EXPECT_EQ(ReadField(fresh, 1).x, 2);
+  EXPECT_EQ(fresh.ReadInteger("a", "x", 0), 0);
 }
 
 TEST_F(FieldListTest, NamesAreTakenAsTheFileMatchesSections) {
