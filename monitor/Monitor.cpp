@@ -131,7 +131,8 @@ void Monitor::Launch(int field) {
   // The box goes at once, to show that the program is on its way.
   m_nameBox.hide();
   const ActiveField& f = m_fields[std::size_t(field)];
-  if (const std::optional<QString> failure = StartFieldProgram(f.name, f.program, m_launcher))
+  if (const std::optional<QString> failure =
+          StartFieldProgram(f.name, f.program, m_folder, m_launcher))
     LogToSystem(*failure);
 }
 

@@ -9,10 +9,11 @@ bool DetachedProcessLauncher::StartDetached(const LaunchCommand& command) {
   return QProcess::startDetached(command.program, command.arguments, command.workingDirectory);
 }
 
-std::optional<LaunchCommand> CommandForProgramText(const QString& programText) {
-  const std::optional<ProgramText> split = SplitProgramText(programText);
+std::optional<LaunchCommand> CommandForProgramText(const QString& programText,
+                                                   const QString& folder) {
+  const std::optional<ProgramText> split = SplitProgramText(programText, folder);
   if (!split) return std::nullopt;
-  // Absolute, so that the working folder does not change which file a relative text names.
+  // Absolute, so that the process's own working folder cannot change which file starts.
   const QFileInfo file(split->file);
   if (!file.isExecutable()) return OpenWithDefaultApplication(file.absoluteFilePath());
   return LaunchCommand{file.absoluteFilePath(), QProcess::splitCommand(split->arguments),
@@ -20,8 +21,8 @@ std::optional<LaunchCommand> CommandForProgramText(const QString& programText) {
 }
 
 std::optional<QString> StartFieldProgram(const QString& fieldName, const QString& programText,
-                                         Launcher& launcher) {
-  const std::optional<LaunchCommand> command = CommandForProgramText(programText);
+                                         const QString& folder, Launcher& launcher) {
+  const std::optional<LaunchCommand> command = CommandForProgramText(programText, folder);
   if (!command)
     return QStringLiteral("Pole „%1“: program „%2“ nelze spustit, soubor neexistuje.")
         .arg(fieldName, programText);

@@ -28,14 +28,17 @@ class DetachedProcessLauncher final : public Launcher {
   bool StartDetached(const LaunchCommand& command) override;
 };
 
-// What a field's program text starts; nothing when the text names no existing file. The
-// arguments of an executable are split as QProcess::splitCommand splits them; a file that is not
-// executable opens by its path alone, and its arguments are dropped.
-std::optional<LaunchCommand> CommandForProgramText(const QString& programText);
+// What a field's program text starts; nothing when the text names no existing file. A relative
+// path counts from `folder`, the folder of the two programs. The arguments of an executable are
+// split as QProcess::splitCommand splits them; a file that is not executable opens by its path
+// alone, and its arguments are dropped.
+std::optional<LaunchCommand> CommandForProgramText(const QString& programText,
+                                                   const QString& folder);
 
 // The command that opens the file with the desktop's default application.
 LaunchCommand OpenWithDefaultApplication(const QString& file);
 
-// Starts the field's program; the message for the system log when that fails, nothing otherwise.
+// Starts the field's program, a relative path counted from `folder`; the message for the system
+// log when that fails, nothing otherwise.
 std::optional<QString> StartFieldProgram(const QString& fieldName, const QString& programText,
-                                         Launcher& launcher);
+                                         const QString& folder, Launcher& launcher);

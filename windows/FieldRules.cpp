@@ -1,5 +1,6 @@
 #include "windows/FieldRules.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <climits>
 
@@ -68,7 +69,9 @@ bool NameHasForbiddenCharacter(const QString& name) {
 
 std::optional<QString> FirstRefusal(const TIniFile& list, const QString& program,
                                     const QString& name, std::optional<int> ownPosition) {
-  if (!ProgramExists(program)) return FieldMessages::kNoSuchFile;
+  // The list lies beside the two programs, and the monitor program counts from there too.
+  if (!ProgramExists(program, QFileInfo(list.FileName()).absolutePath()))
+    return FieldMessages::kNoSuchFile;
   if (const std::optional<QString> refusal = ProgramStorageRefusal(program)) return refusal;
   if (NameHasForbiddenCharacter(name)) return FieldMessages::kForbiddenCharacter;
   if (name.isEmpty()) return FieldMessages::kNoName;

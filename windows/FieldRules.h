@@ -45,7 +45,8 @@ bool NameHasForbiddenCharacter(const QString& name);
 
 // The checks of OK in their order: the message of the first that fails, or nothing when the field
 // may be written. ownPosition is the edited field's position, or nothing for a new field; the
-// list is read only when the earlier checks pass.
+// list is read only when the earlier checks pass. A relative program path counts from the list's
+// folder, which is the two programs' folder.
 std::optional<QString> FirstRefusal(const TIniFile& list, const QString& program,
                                     const QString& name, std::optional<int> ownPosition);
 

@@ -148,6 +148,29 @@ TEST_F(RealMonitor, RestingInAFieldStartsItsProgram) {
   EXPECT_TRUE(WaitFor([&] { return !GreenBoxBeside(kInField); }));
 }
 
+// Started at log-on, the monitor runs in the home folder; a relative program text still names the
+// file beside it, not the one of that name in the folder it runs in.
+TEST_F(RealMonitor, ARelativeProgramStartsTheFileBesideTheMonitor) {
+  {
+    TIniFile list(Path("MV.pol"));
+    AppendField(list, {"Roh", "zapis roh", 255, 100, 100, 200, 200});
+  }
+  PutSettings(true, false);
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  QFile decoy(home.filePath("zapis"));
+  ASSERT_TRUE(decoy.open(QIODevice::WriteOnly));
+  const QByteArray body = "#!/bin/sh\necho cizi >> '" + Path("spusteno.txt").toUtf8() + "'\n";
+  ASSERT_EQ(decoy.write(body), body.size());
+  decoy.close();
+  ASSERT_TRUE(decoy.setPermissions(decoy.permissions() | QFileDevice::ExeOwner));
+  m_monitor.setWorkingDirectory(home.path());
+  Start(m_monitor);
+  Xdotool({"mousemove", "150", "150"});
+  ASSERT_TRUE(WaitFor([&] { return !Started().isEmpty(); }));
+  EXPECT_EQ(Started(), QStringList{"roh"});
+}
+
 TEST_F(RealMonitor, ShowsTheNameBoxAndObeysItsHotKeys) {
   PutField();
   PutSettings(false, true);

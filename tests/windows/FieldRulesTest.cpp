@@ -16,32 +16,39 @@
 
 namespace {
 
-// A temporary folder as the current folder, holding two programs, one with a space in its name,
-// and a folder, so that relative program texts resolve inside it.
+// The two programs' folder, holding two programs, one with a space in its name, a folder, and
+// programs in sub-folders; the current folder is another one, with a program of its own.
 class ProgramFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_dir.isValid());
+    ASSERT_TRUE(m_elsewhere.isValid());
     m_previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
-    for (const char* name : {"prog.exe", "with space.exe"}) {
-      QFile file(m_dir.filePath(QString::fromUtf8(name)));
-      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+    ASSERT_TRUE(QDir::setCurrent(m_elsewhere.path()));
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder")));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("bin")));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("~")));
+    for (const char* name : {"prog.exe", "with space.exe", "bin/x", "~/tilde.exe"})
+      Put(Absolute(name));
+    Put(m_elsewhere.filePath(QStringLiteral("only-here.exe")));
   }
   void TearDown() override { QDir::setCurrent(m_previous); }
 
+  static void Put(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  }
   QString Absolute(const QString& relative) const { return m_dir.filePath(relative); }
 
   QTemporaryDir m_dir;
+  QTemporaryDir m_elsewhere;
   QString m_previous;
 };
 
 struct ProgramCase {
   const char* why;
   QString text;
-  bool absolute;  // the text follows the temporary folder's path
+  bool absolute;  // the text follows the programs' folder's path
   bool passes;
 };
 
@@ -51,6 +58,14 @@ TEST_F(ProgramFolder, ProgramTest) {
       {"relative path to a file", "prog.exe", false, true},
       {"absolute path to a file", "prog.exe", true, true},
       {"arguments after a space", "prog.exe -a \"b c\"", false, true},
+      {"relative path into a sub-folder, with an argument", "bin/x --arg", false, true},
+      {"a dot for the programs' folder", "./prog.exe", false, true},
+      {"out of the programs' folder and back", "../" + m_dir.path().section('/', -1) + "/prog.exe",
+       false, true},
+      {"a tilde is a folder's name, not the home folder", "~/tilde.exe", false, true},
+      {"a file only in the current folder", "only-here.exe", false, false},
+      {"the current folder's file by its absolute path",
+       m_elsewhere.filePath(QStringLiteral("only-here.exe")), false, true},
       {"trailing space alone", "prog.exe ", false, true},
       {"text glued to the name is no argument", "prog.exe-a", false, false},
       {"name in double quotes", "\"prog.exe\"", false, false},
@@ -65,7 +80,7 @@ TEST_F(ProgramFolder, ProgramTest) {
   };
   for (const ProgramCase& c : cases) {
     const QString text = c.absolute ? Absolute(c.text) : c.text;
-    EXPECT_EQ(ProgramExists(text), c.passes) << c.why << ": " << text.toStdString();
+    EXPECT_EQ(ProgramExists(text, m_dir.path()), c.passes) << c.why << ": " << text.toStdString();
   }
 }
 
@@ -179,6 +194,12 @@ TEST_F(ProgramFolder, ChecksOfOkInTheirOrder) {
        FieldMessages::kForbiddenCharacter},
       {"empty name", "prog.exe -a", "", {}, {}, FieldMessages::kNoName},
       {"spaces only is a name", "prog.exe", "   ", {}, {}, none},
+      {"a program only in the current folder",
+       "only-here.exe",
+       "Roh",
+       {},
+       {},
+       FieldMessages::kNoSuchFile},
       {"new field, free name", "prog.exe", "Nové", {}, {"Roh"}, none},
       {"new field, listed name in other case",
        "prog.exe",

@@ -178,6 +178,36 @@ TEST_F(Editor, RefusalKeepsTheEditorOpenWithItsEntriesAndWritesNothing) {
   }
 }
 
+// The monitor program starts a relative program from the two programs' folder, so the editor
+// checks it there too, not in the folder the settings program was started from; the text is
+// stored as typed.
+TEST_F(Editor, ARelativeProgramCountsFromTheProgramsFolder) {
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(elsewhere.isValid());
+  QFile onlyThere(elsewhere.filePath(QStringLiteral("jen-tady.exe")));
+  ASSERT_TRUE(onlyThere.open(QIODevice::WriteOnly));
+  struct CurrentFolder {
+    QString previous = QDir::currentPath();
+    ~CurrentFolder() { QDir::setCurrent(previous); }
+  } restore;
+  ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+  main->Show();
+
+  OpenNew();
+  Enter(QStringLiteral("jen-tady.exe"), QStringLiteral("Tady"));
+  editor->Button3->click();
+  EXPECT_EQ(dialogs.Texts(ScriptedDialogs::Kind::Message),
+            std::vector<QString>{FieldMessages::kNoSuchFile});
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_FALSE(QFile::exists(ListPath()));
+
+  Enter(QStringLiteral("notepad.exe -a"), QStringLiteral("Vedle"));
+  editor->Button3->click();
+  EXPECT_EQ(dialogs.Texts(ScriptedDialogs::Kind::Message).size(), 1u);
+  ExpectBackInMainWindow();
+  EXPECT_EQ(ReadField(List(), 1).program, QStringLiteral("notepad.exe -a"));
+}
+
 TEST_F(Editor, EditKeepsThePositionAndRefusesAnotherFieldsName) {
   const struct {
     const char* why;
