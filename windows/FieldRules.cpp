@@ -11,9 +11,8 @@
 
 namespace {
 
-// A character the reader trims from the ends of a line, taken from the layer's own name form so
-// that both agree on what a blank is.
-bool IsTrimmedByReader(QChar c) { return ProfileNameKey(QString(c)).isEmpty(); }
+// A character the reader trims from the ends of a line.
+bool IsTrimmedByReader(QChar c) { return NameIsEmptyToTheFile(QString(c)); }
 
 bool EnclosedInQuotes(const QString& text) {
   return text.size() >= 2 && (text.front() == u'"' || text.front() == u'\'') &&
@@ -67,14 +66,19 @@ bool NameHasForbiddenCharacter(const QString& name) {
   return EnclosedInQuotes(ProfileNameKey(name));
 }
 
+// The layer's own name form, so that both agree on what a blank is.
+bool NameIsEmptyToTheFile(const QString& name) { return ProfileNameKey(name).isEmpty(); }
+
 std::optional<QString> FirstRefusal(const TIniFile& list, const QString& program,
                                     const QString& name, std::optional<int> ownPosition) {
   // The list lies beside the two programs, and the monitor program counts from there too.
   if (!ProgramExists(program, QFileInfo(list.FileName()).absolutePath()))
     return FieldMessages::kNoSuchFile;
   if (const std::optional<QString> refusal = ProgramStorageRefusal(program)) return refusal;
+  // Before the characters: a name of blanks holds no "&", and its tab or line break is no
+  // character the user meant but nothing at all to the file.
+  if (NameIsEmptyToTheFile(name)) return FieldMessages::kNoName;
   if (NameHasForbiddenCharacter(name)) return FieldMessages::kForbiddenCharacter;
-  if (name.isEmpty()) return FieldMessages::kNoName;
   if (IsNameTaken(list, name, ownPosition)) return FieldMessages::kNameTaken;
   return std::nullopt;
 }

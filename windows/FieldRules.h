@@ -43,6 +43,10 @@ bool ProgramStoresAsTyped(const QString& program);
 // header, so the field's data would be lost to it.
 bool NameHasForbiddenCharacter(const QString& name);
 
+// True for a name that the reader trims to nothing, the empty name too: its section header would
+// name the file's nameless part, where the Windows profile services find nothing.
+bool NameIsEmptyToTheFile(const QString& name);
+
 // The checks of OK in their order: the message of the first that fails, or nothing when the field
 // may be written. ownPosition is the edited field's position, or nothing for a new field; the
 // list is read only when the earlier checks pass. A relative program path counts from the list's

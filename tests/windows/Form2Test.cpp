@@ -178,6 +178,48 @@ TEST_F(Editor, RefusalKeepsTheEditorOpenWithItsEntriesAndWritesNothing) {
   }
 }
 
+// A name that the file reads as nothing once the reader has trimmed its blanks would name the
+// file's nameless part, where the monitor program finds no field.
+TEST_F(Editor, ANameOfBlanksOnlyIsNoName) {
+  AddField(QStringLiteral("Roh"));
+  main->Show();
+  const struct {
+    const char* why;
+    bool edit;
+    QString name;
+    bool refused;
+  } cases[] = {
+      {"spaces", false, "   ", true},
+      {"a tab", false, "\t", true},
+      {"spaces and tabs, editing a field", true, " \t \t ", true},
+      {"every blank the reader trims", false, QStringLiteral("\v\f\r\n\x1A "), true},
+      {"a letter within spaces is a name", false, "  x  ", false},
+  };
+  for (const auto& c : cases) {
+    if (c.edit)
+      OpenEdit(0);
+    else
+      OpenNew();
+    Enter(m_program, c.name);
+    const QByteArray before = Contents(ListPath());
+    const std::size_t shown = dialogs.asked().size();
+    editor->Button3->click();
+    if (!c.refused) {
+      EXPECT_EQ(dialogs.asked().size(), shown) << c.why;
+      EXPECT_FALSE(editor->isVisible()) << c.why;
+      // The reader gives the name back without its blanks.
+      EXPECT_TRUE(ListedRows().contains(c.name.trimmed())) << c.why;
+      continue;
+    }
+    ASSERT_EQ(dialogs.asked().size(), shown + 1) << c.why;
+    EXPECT_EQ(dialogs.asked().back().text, FieldMessages::kNoName) << c.why;
+    EXPECT_TRUE(editor->isVisible()) << c.why;
+    EXPECT_EQ(editor->Edit2->text(), c.name) << c.why;
+    EXPECT_EQ(Contents(ListPath()), before) << c.why;
+    editor->Button4->click();
+  }
+}
+
 // The monitor program starts a relative program from the two programs' folder, so the editor
 // checks it there too, not in the folder the settings program was started from; the text is
 // stored as typed.
