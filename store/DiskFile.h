@@ -41,7 +41,9 @@ struct Replacement {
 // descriptor) of. Just before the rename, while another copy of this program cannot replace the
 // file, `unchanged` is asked whether the file is still the one the caller read; when it is not,
 // nothing is replaced. A file without any write permission, or one this user may not write, is
-// refused. On any failure the old file stays as it was and the new one is removed.
+// refused, and so is a link that another user made or that sits in their folder, unless it leads
+// to a file of theirs (or of this user, who is not root). On any failure the old file stays as it
+// was and the new one is removed.
 Replacement ReplaceFile(const QString& path, QByteArrayView bytes,
                         const std::function<bool()>& unchanged);
 

@@ -12,6 +12,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 
 #include "store/DiskFile.h"
 #include "store/PosixCalls.h"
@@ -94,20 +95,54 @@ bool TakeOwnerAndMode(int fd, const struct stat& old) {
   return g_calls.fchmod(fd, old.st_mode & 07777) == 0;
 }
 
+// The user who owns what a link leads to: the file, or for a file not made yet the folder where
+// it would be made.
+std::optional<uid_t> OwnerOfTarget(const QByteArray& target) {
+  struct stat st {};
+  if (::lstat(target.constData(), &st) == 0) return st.st_uid;
+  if (errno != ENOENT) return std::nullopt;
+  const QByteArray folder = target.left(target.lastIndexOf('/') + 1);
+  if (::stat(folder.isEmpty() ? "." : folder.constData(), &st) != 0) return std::nullopt;
+  return st.st_uid;
+}
+
+// Whether this program may write through the link, which sits in `folder` and leads to `target`.
+// Anyone but this user and root who made the link or owns its folder controls where it leads:
+// such a link is followed only to a file of theirs (or, for a user who is not root, of this
+// user), so that a link planted in a user's folder cannot have a save made as root replace any
+// file of the machine.
+bool MayFollow(const struct stat& link, const QByteArray& folder, const QByteArray& target) {
+  struct stat dir {};
+  if (::stat(folder.isEmpty() ? "." : folder.constData(), &dir) != 0) return false;
+  const uid_t me = ::geteuid();
+  std::optional<uid_t> other;
+  for (const uid_t controller : {link.st_uid, dir.st_uid}) {
+    if (controller == me || controller == 0) continue;
+    if (other && *other != controller) return false;
+    other = controller;
+  }
+  if (!other) return true;
+  const std::optional<uid_t> owner = OwnerOfTarget(target);
+  return owner && (*owner == *other || (me != 0 && *owner == me));
+}
+
 // MV.pol may be a link into another folder: the file it points to is the one replaced, and a link
-// whose file is missing names where the file is made.
-QByteArray LinkTarget(QByteArray path) {
+// whose file is missing names where the file is made. Each link of a chain is checked; nothing
+// when one may not be followed or cannot be read.
+std::optional<QByteArray> LinkTarget(QByteArray path) {
   for (int depth = 0; depth < 40; ++depth) {
     struct stat st {};
-    if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
     QByteArray link(PATH_MAX, Qt::Uninitialized);
     const ssize_t n = ::readlink(path.constData(), link.data(), size_t(link.size()));
-    if (n <= 0 || n >= ssize_t(link.size())) break;
+    if (n <= 0 || n >= ssize_t(link.size())) return std::nullopt;
     link.truncate(n);
-    if (!link.startsWith('/')) link = path.left(path.lastIndexOf('/') + 1) + link;
+    const QByteArray folder = path.left(path.lastIndexOf('/') + 1);
+    if (!link.startsWith('/')) link = folder + link;
+    if (!MayFollow(st, folder, link)) return std::nullopt;
     path = link;
   }
-  return path;
+  return std::nullopt;  // as deep as the system follows links: a loop
 }
 
 // How long another copy of this program may be writing its new file: one older than this was
@@ -225,7 +260,9 @@ bool FileMatches(const QString& path, qsizetype size,
 
 Replacement ReplaceFile(const QString& path, QByteArrayView bytes,
                         const std::function<bool()>& unchanged) {
-  const QByteArray target = LinkTarget(QFile::encodeName(path));
+  const std::optional<QByteArray> resolved = LinkTarget(QFile::encodeName(path));
+  if (!resolved) return {};
+  const QByteArray& target = *resolved;
   struct stat old {};
   const bool existed = ::stat(target.constData(), &old) == 0;
   if (!existed && errno != ENOENT) return {};
@@ -274,7 +311,9 @@ Replacement ReplaceFile(const QString& path, QByteArrayView bytes,
 }
 
 void RemoveLeftovers(const QString& path) {
-  const QFileInfo info(QFile::decodeName(LinkTarget(QFile::encodeName(path))));
+  const std::optional<QByteArray> target = LinkTarget(QFile::encodeName(path));
+  if (!target) return;
+  const QFileInfo info(QFile::decodeName(*target));
   const QByteArray prefix = QFile::encodeName(info.fileName()) + kNewFileInfix;
   const QByteArray folder = QFile::encodeName(info.path());
   DIR* dir = ::opendir(folder.constData());

@@ -425,6 +425,106 @@ TEST_F(DataSafetyTest, ALinkedFileIsSavedWhereTheLinkPoints) {
   }
 }
 
+// A link that another user made, or that sits in their folder, leads where they chose: a save
+// made as root (as the autostart entry needs) follows it only to a file of theirs, so it cannot
+// replace a file of the machine's. A stand-in for /etc/passwd in a folder of root's shows that
+// nothing reaches it and nothing is made beside it.
+TEST_F(DataSafetyTest, ALinkAnotherUserControlsLeadsOnlyToAFileOfTheirs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root makes files of another user's";
+  const QByteArray passwd = "root:x:0:0:root:/root:/bin/bash\n";
+  const auto link = [](const QString& target, const QString& at, uid_t owner) {
+    ASSERT_TRUE(QFile::link(target, at)) << at.toStdString();
+    ASSERT_EQ(::lchown(QFile::encodeName(at).constData(), owner, kNogroup), 0);
+  };
+  const auto give = [](const QString& path) {
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kNobody, kNogroup), 0);
+  };
+  struct Case {
+    const char* name;
+    // Makes MV.pol in `home`, a folder of nobody's, or elsewhere; gives the path to save.
+    std::function<QString(const QString& home, const QString& etc, const QString& top)> plant;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"their link to a file of root's",
+       [&](const QString& home, const QString& etc, const QString&) {
+         link(etc + "/passwd", home + "/MV.pol", kNobody);
+         return home + "/MV.pol";
+       },
+       false},
+      {"a relative link of theirs through their link to a file of root's",
+       [&](const QString& home, const QString& etc, const QString&) {
+         link(etc + "/passwd", home + "/next", kNobody);
+         link("next", home + "/MV.pol", kNobody);
+         return home + "/MV.pol";
+       },
+       false},
+      {"their link through their link to a folder of root's",
+       [&](const QString& home, const QString& etc, const QString&) {
+         link(etc, home + "/sub", kNobody);
+         link(home + "/sub/passwd", home + "/MV.pol", kNobody);
+         return home + "/MV.pol";
+       },
+       false},
+      {"their link to a file not made yet in a folder of root's",
+       [&](const QString& home, const QString& etc, const QString&) {
+         link(etc + "/MV.pol", home + "/MV.pol", kNobody);
+         return home + "/MV.pol";
+       },
+       false},
+      {"their link in a folder of root's that everyone may write",
+       [&](const QString&, const QString& etc, const QString& top) {
+         const QString shared = top + "/shared";
+         EXPECT_TRUE(QDir().mkdir(shared));
+         EXPECT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+         link(etc + "/passwd", shared + "/MV.pol", kNobody);
+         return shared + "/MV.pol";
+       },
+       false},
+      {"root's link in their folder to a file of root's",
+       [&](const QString& home, const QString& etc, const QString&) {
+         link(etc + "/passwd", home + "/MV.pol", 0);
+         return home + "/MV.pol";
+       },
+       false},
+      {"their link to a file of their own",
+       [&](const QString& home, const QString&, const QString&) {
+         PutFile(home + "/fields.pol", "[pole]\r\npocet=0\r\n");
+         give(home + "/fields.pol");
+         link("fields.pol", home + "/MV.pol", kNobody);
+         return home + "/MV.pol";
+       },
+       true},
+      {"their link to a file not made yet in their folder",
+       [&](const QString& home, const QString&, const QString&) {
+         link(home + "/fields.pol", home + "/MV.pol", kNobody);
+         return home + "/MV.pol";
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir top;
+    const QString home = top.filePath("home"), etc = top.filePath("etc");
+    ASSERT_TRUE(QDir().mkdir(home) && QDir().mkdir(etc));
+    give(home);
+    PutFile(etc + "/passwd", passwd);
+    const struct stat before = StatOf(etc + "/passwd");
+    const QString path = c.plant(home, etc, top.path());
+    TIniFile list(path);
+    if (c.saved) {
+      EXPECT_NO_THROW(AppendField(list, Field("a"))) << c.name;
+      EXPECT_EQ(FieldNames(TIniFile(home + "/fields.pol")), QStringList{"a"}) << c.name;
+    } else {
+      EXPECT_THROW(AppendField(list, Field("a")), EIniFileException) << c.name;
+    }
+    EXPECT_EQ(FileBytes(etc + "/passwd"), passwd) << c.name;
+    EXPECT_EQ(StatOf(etc + "/passwd").st_ino, before.st_ino) << c.name;
+    EXPECT_EQ(QDir(etc).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"passwd"})
+        << c.name << ": nothing is made beside it";
+  }
+}
+
 // The index section's name is no field's name: the field's keys would go into the index, and
 // erasing its section would erase the list.
 TEST_F(DataSafetyTest, NoFieldTakesTheNameOfTheIndex) {
