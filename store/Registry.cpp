@@ -10,8 +10,17 @@ const QString kAutostartValue = QStringLiteral("Mivok");
 }
 
 ERegistryException::ERegistryException(const QString& valueName)
-    : std::runtime_error(
-          QStringLiteral("Failed to set data for '%1'").arg(valueName).toStdString()) {}
+    : ERegistryException(Text{QStringLiteral("Failed to set data for '%1'").arg(valueName)}) {}
+
+ERegistryException::ERegistryException(const Text& message)
+    : std::runtime_error(message.text.toStdString()) {}
+
+EAutostartPathException::EAutostartPathException(const QString& path, QChar character)
+    : ERegistryException(Text{
+          QString::fromUtf8("Spuštění po startu nelze nastavit: cesta k programu „%1“ obsahuje "
+                            "znak „%2“, se kterým jej pracovní plocha nespustí. Přesuňte program "
+                            "Mivok do složky, v jejíž cestě tento znak není.")
+              .arg(path, QString(character))}) {}
 
 TRegistry::TRegistry() : m_key(MakePlatformRunKey()) {}
 TRegistry::~TRegistry() = default;
@@ -23,8 +32,10 @@ void TRegistry::SetAutostartEntry(const QString& monitorPath) {
   // path that form cannot hold would name another file, and is refused like a failed write.
   const QString native = QDir::toNativeSeparators(monitorPath);
   const QByteArray path = QFile::encodeName(native);
-  if (QFile::decodeName(path) != native ||
-      !m_key->SetValue(kAutostartValue.toStdString(), path.toStdString()))
+  if (QFile::decodeName(path) != native) throw ERegistryException(kAutostartValue);
+  if (const char c = m_key->UnwritableCharacter(path.toStdString()))
+    throw EAutostartPathException(native, QLatin1Char(c));
+  if (!m_key->SetValue(kAutostartValue.toStdString(), path.toStdString()))
     throw ERegistryException(kAutostartValue);
 }
 

@@ -12,6 +12,19 @@ class RunKey;
 class ERegistryException : public std::runtime_error {
  public:
   explicit ERegistryException(const QString& valueName);
+
+ protected:
+  struct Text {
+    QString text;
+  };
+  explicit ERegistryException(const Text& message);
+};
+
+// The system cannot start a program whose path holds this character: said in Czech, since the
+// user must move the program to a folder without it.
+class EAutostartPathException : public ERegistryException {
+ public:
+  EAutostartPathException(const QString& path, QChar character);
 };
 
 class TRegistry {
@@ -25,7 +38,8 @@ class TRegistry {
   // shows only when the entry is next set.
   bool OpenRunKey();
   // Sets the entry to the monitor program's full path; raises ERegistryException when no key is
-  // open or the value cannot be written.
+  // open or the value cannot be written, EAutostartPathException when the path holds a character
+  // that no entry can name the program with (the old entry then stays as it was).
   void SetAutostartEntry(const QString& monitorPath);
   // Whether the entry was there, or could be removed, is not told.
   void RemoveAutostartEntry() noexcept;
