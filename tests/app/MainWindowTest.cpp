@@ -18,6 +18,7 @@
 #include "store/FieldList.h"
 #include "store/Registry.h"
 #include "store/TIniFile.h"
+#include "tests/support/AutostartFolders.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SmallFileSystem.h"
 #include "windows/Messages.h"
@@ -43,12 +44,6 @@ const QString kStartMessage =
 
 class MainWindowTest : public ::testing::Test {
  protected:
-  MainWindowTest() {
-    // The general settings dialog opens the machine's autostart folder; keep it in the test's.
-    QDir(m_dir.path()).mkdir("xdg");
-    qputenv("XDG_CONFIG_DIRS", m_dir.filePath("xdg").toUtf8());
-  }
-
   virtual QString ExeDir() const { return m_dir.path() + '/'; }
   QString PolPath() const { return ExeDir() + "MV.pol"; }
   QString DatPath() const { return ExeDir() + "MV.dat"; }
@@ -114,6 +109,8 @@ class MainWindowTest : public ::testing::Test {
   }
 
   QTemporaryDir m_dir;
+  // The general settings dialog opens the autostart folder; keep it in the test's.
+  AutostartFolders m_folders{m_dir.path()};
   ScriptedDialogs m_dialogs;
   ProgramState m_state;  // outlives the windows
   std::unique_ptr<TApplication> m_app;

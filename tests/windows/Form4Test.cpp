@@ -2,6 +2,7 @@
 // loading MV.dat at every showing, checking, setting the autostart entry and saving on OK.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 
 #include "store/Registry.h"
 #include "store/TIniFile.h"
+#include "tests/support/AutostartFolders.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "windows/ProgramState.h"
 #include "windows/Unit4.h"
@@ -176,18 +178,11 @@ class MainWindowStandIn final : public MainWindow {
 };
 
 // The dialog created as at start-up, beside an executable in a temporary folder, with the
-// machine's autostart folder in that folder too.
+// autostart folders in that folder too.
 class SettingsDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_dir.isValid());
-    // The machine's and the user's configuration both there, so that the entry lands in it
-    // whoever runs the tests.
-    for (const char* name : kConfigVariables) {
-      m_savedConfig.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
-                                                              : std::nullopt);
-      qputenv(name, m_dir.filePath("xdg").toUtf8());
-    }
     m_app = std::make_unique<TApplication>(m_dir.filePath("MVsetup"), QStringList());
     m_app->SetTitle("MVsetup");
     m_state.settingsFile = std::make_unique<TIniFile>(m_dir.filePath("MV.dat"));
@@ -196,20 +191,12 @@ class SettingsDialog : public ::testing::Test {
     m_state.Form4 = dialog;
   }
 
-  void TearDown() override {
-    m_app.reset();
-    for (std::size_t i = 0; i < std::size(kConfigVariables); ++i) {
-      if (m_savedConfig[i]) {
-        qputenv(kConfigVariables[i], *m_savedConfig[i]);
-      } else {
-        qunsetenv(kConfigVariables[i]);
-      }
-    }
-  }
+  void TearDown() override { m_app.reset(); }
 
   QString Path(const char* name) const { return m_dir.filePath(name); }
   QString SettingsPath() const { return Path("MV.dat"); }
-  QString EntryPath() const { return Path("xdg/autostart/Mivok.desktop"); }
+  const AutostartFolders& Folders() const { return m_folders; }
+  QString EntryPath() const { return m_folders.EntryPath(); }
   QByteArray Entry() const { return Contents(EntryPath()); }
   // The entry's file as it stands, in a form a failed comparison prints legibly.
   std::string EntryNow() const {
@@ -234,9 +221,8 @@ class SettingsDialog : public ::testing::Test {
   TForm4* dialog = nullptr;
 
  private:
-  static constexpr const char* kConfigVariables[] = {"XDG_CONFIG_DIRS", "XDG_CONFIG_HOME"};
   QTemporaryDir m_dir;
-  std::vector<std::optional<QByteArray>> m_savedConfig;
+  AutostartFolders m_folders{m_dir.path()};
   std::unique_ptr<TApplication> m_app;
 };
 
@@ -263,7 +249,7 @@ TEST_F(SettingsDialog, IsBuiltAsDesigned) {
 }
 
 TEST_F(SettingsDialog, CreationOpensTheRunKeyAndPreparesTheFileDialog) {
-  EXPECT_TRUE(QFileInfo(Path("xdg/autostart")).isDir());
+  EXPECT_TRUE(QFileInfo(Folders().Folder()).isDir());
   ASSERT_NE(m_state.registry, nullptr);
   EXPECT_EQ(dialog->OpenDialog1.title, "Najít program Mivok");
   EXPECT_EQ(dialog->OpenDialog1.filter, QString::fromUtf8("Spustitelné soubory (*)"));
@@ -612,6 +598,51 @@ struct ConversionCase {
   HotKeyWord word;
   ShortcutCode code;
 };
+
+// A user who is not root cannot write the machine's autostart folder: their entry goes to their
+// own, which their desktop reads at their log-on (form4_tests_unprivileged runs this as nobody);
+// root's goes to the machine's.
+TEST_F(SettingsDialog, TickingWritesTheEntryWhereThisUsersDesktopReadsItAndUntickingRemovesIt) {
+  const QString other = (::geteuid() == 0 ? Folders().UserConfig() : Folders().MachineConfig()) +
+                        "/autostart/Mivok.desktop";
+  PutMonitorBeside();
+  OpenWith("autostart=0\r\n");
+  dialog->CheckBox1->SetChecked(true);
+  PressOk();
+  EXPECT_EQ(dialogs.asked().size(), 0u) << dialogs.asked().front().text.toStdString();
+  EXPECT_TRUE(Entry().contains("\nX-Mivok-Path=" + Path("MV").toUtf8() + "\n"));
+  EXPECT_FALSE(QFile::exists(other));
+  dialog->Show();
+  EXPECT_TRUE(dialog->CheckBox1->Checked());
+  dialog->CheckBox1->SetChecked(false);
+  PressOk();
+  EXPECT_FALSE(QFile::exists(EntryPath()));
+  EXPECT_FALSE(dialog->isVisible());
+}
+
+// No launcher of the desktop starts a program whose path holds "%": the user is told so in Czech
+// and no entry is written.
+TEST_F(SettingsDialog, AMonitorProgramTheDesktopCannotStartIsRefusedWithTheReason) {
+  const QString monitor = Path("100%/MV");
+  QDir().mkpath(Path("100%"));
+  Put(monitor, "exe");
+  dialogs.AnswerYesNo(true);
+  dialogs.AnswerOpenFile(monitor);
+  OpenWith("autostart=0\r\n");
+  dialog->CheckBox1->SetChecked(true);
+  PressOk();
+  std::vector<QString> texts;
+  for (const ScriptedDialogs::Asked& asked : dialogs.asked())
+    if (asked.kind == Kind::Message || asked.kind == Kind::Error) texts.push_back(asked.text);
+  EXPECT_EQ(texts, std::vector<QString>{
+                       QString::fromUtf8("Spuštění po startu nelze nastavit: cesta k programu „") +
+                       monitor +
+                       QString::fromUtf8("“ obsahuje znak „%“, se kterým jej pracovní plocha "
+                                         "nespustí. Přesuňte program Mivok do složky, v jejíž "
+                                         "cestě tento znak není.")});
+  EXPECT_FALSE(QFile::exists(EntryPath()));
+  EXPECT_TRUE(dialog->isVisible());
+}
 
 TEST(ShortcutCodeTest, HotKeyWordAndShortcutCodeConvertBothWays) {
   const ConversionCase cases[] = {

@@ -25,6 +25,7 @@
 #include "app/StartUp.h"
 #include "app/Unit1.h"
 #include "store/Registry.h"
+#include "tests/support/AutostartFolders.h"
 #include "tests/windows/HelpLayoutTesting.h"
 #include "windows/ProgramState.h"
 #include "windows/Unit2.h"
@@ -119,9 +120,6 @@ int WidthCaptionNeeds(const QWidget* control) {
 class HelpAboutTest : public ::testing::Test {
  protected:
   HelpAboutTest() {
-    // The general settings dialog opens the machine's autostart folder; keep it in the test's.
-    QDir(m_dir.path()).mkdir("xdg");
-    qputenv("XDG_CONFIG_DIRS", m_dir.filePath("xdg").toUtf8());
     m_app = std::make_unique<TApplication>(m_dir.path() + "/MVsetup", QStringList{});
     CreateForms(*m_app, m_state);
   }
@@ -143,6 +141,8 @@ class HelpAboutTest : public ::testing::Test {
   }
 
   QTemporaryDir m_dir;
+  // The general settings dialog opens the autostart folder; keep it in the test's.
+  AutostartFolders m_folders{m_dir.path()};
   ProgramState m_state;  // outlives the windows
   std::unique_ptr<TApplication> m_app;
 };
