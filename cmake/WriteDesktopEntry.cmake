@@ -12,20 +12,27 @@ foreach(path mv_program mv_icon)
   endif()
 endforeach()
 
+# Exec reads "%%" as "%" only in arguments, so GLib finds no program whose path holds "%%" and
+# drops a single "%" with the letter after it, and systemd reads a backslash in a quoted argument
+# as an escape once more than GLib: no entry starts such a program.
+if(mv_program MATCHES "[%\\]")
+  message(FATAL_ERROR "A desktop entry cannot start a program whose path holds \"%\" or a "
+    "backslash, as the desktop's launchers read them differently; install into a folder without "
+    "them, not ${mv_program}")
+endif()
+
 # The escapes of freedesktop.org's desktop entry format. A value of type string escapes the
-# backslash (the one escape a path can need, as a path holds no line break and starts with "/");
-# Exec quotes the program as one argument, escapes the four characters that are special inside
-# the quotes, doubles a "%" that would read as a field code, and then escapes the whole as a
-# string, so a backslash in the path becomes four.
+# backslash; Exec quotes the program as one argument, escapes the three characters that are
+# special inside the quotes, and then escapes the whole as a string, so each of those escapes
+# becomes a double backslash.
 function(mv_desktop_string text out)
   string(REPLACE "\\" "\\\\" text "${text}")
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 set(quoted "${mv_program}")
-foreach(special "\\" "\"" "`" "$")
+foreach(special "\"" "`" "$")
   string(REPLACE "${special}" "\\${special}" quoted "${quoted}")
 endforeach()
-string(REPLACE "%" "%%" quoted "${quoted}")
 mv_desktop_string("\"${quoted}\"" MV_ENTRY_EXEC)
 mv_desktop_string("${mv_program}" MV_ENTRY_TRYEXEC)
 mv_desktop_string("${mv_icon}" MV_ENTRY_ICON)

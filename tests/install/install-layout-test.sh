@@ -24,9 +24,9 @@ valid_entries() {
 # A value of type string as a reader gets it: a path holds no other escape than "\\".
 entry_value() { sed -n "s/^$2=//p" "$1" | sed 's/\\\\/\\/g'; }
 
-# Characters that a shell or an Exec line take specially, and letters outside ASCII. CMake's own
-# install takes no backslash and no ";" in a prefix.
-dir="$work/my \$HOME \"apps\" \`id\` it's Mivok, čeština"
+# Characters that a shell or an Exec line take specially (a leading "~" among them), and letters
+# outside ASCII. CMake's own install takes no backslash and no ";" in a prefix.
+dir="$work/~my \$HOME \"apps\" \`id\` it's Mivok, čeština"
 entry="$dir/share/applications/mivok-setup.desktop"
 install_into "$dir"
 
@@ -41,10 +41,15 @@ icon=$(entry_value "$entry" Icon)
 [ -s "$icon" ] || fail "the entry names the icon $icon, which is not there"
 [ "$(entry_value "$entry" TryExec)" = "$dir/MVsetup" ] || fail "TryExec is not $dir/MVsetup"
 
-# A "%" must be doubled in Exec (GLib then finds no program there, so no launch from this one).
+# No Exec line starts a program whose path holds "%" in both GLib and systemd: the install says so
+# rather than leave an entry that starts nothing.
 percent="$work/100% Mivok"
-install_into "$percent"
-valid_entries "$percent"
+if cmake --install "$build" --prefix "$percent" >"$work/install.log" 2>&1; then
+  fail "an install into $percent succeeded"
+fi
+grep -q 'cannot start a program whose path holds "%"' "$work/install.log" ||
+  fail "the failed install into $percent gave no reason: $(cat "$work/install.log")"
+[ ! -e "$percent/share/applications/mivok-setup.desktop" ] || fail "an entry was left in $percent"
 
 # Qt's own folder without the Czech file, as on a machine without Qt's translations: the
 # program takes the one beside it. qt.conf beside the program moves Qt's folder; strace shows
