@@ -344,6 +344,40 @@ INSTANTIATE_TEST_SUITE_P(
                       EnterCase{"other_button_presses_itself", "cancel", 0, 1}),
     [](const auto& info) { return info.param.name; });
 
+// A button's Alt letter presses it at once, as a click does, before any other event is handled,
+// and leaves the focus where it was, also when two buttons share the letter. "&Celkový náhled" is
+// the main window's, whose overlay must follow the key as fast as it follows a click.
+struct AltLetterCase {
+  const char* name;
+  const char* otherCaption;
+};
+
+class AltLetter : public Adapter, public ::testing::WithParamInterface<AltLetterCase> {};
+
+TEST_P(AltLetter, PressesTheButtonAtOnceAndLeavesTheFocus) {
+  TForm* form = application.CreateForm<TForm>();
+  auto* edit = new QLineEdit(form);
+  auto* preview = new TButton("&Celkový náhled", form);
+  auto* other = new TButton(GetParam().otherCaption, form);
+  int clicks = 0;
+  preview->OnClick = [&] { ++clicks; };
+  other->OnClick = [&] { ++clicks; };
+  form->Show();
+  QApplication::setActiveWindow(form);
+  edit->setFocus();
+
+  QTest::keyClick(form, Qt::Key_C, Qt::AltModifier);
+
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(preview->isDown());
+  EXPECT_EQ(QApplication::focusWidget(), edit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AltLetter,
+                         ::testing::Values(AltLetterCase{"letter_of_one_button", "&OK"},
+                                           AltLetterCase{"letter_two_buttons_share", "&Cesta"}),
+                         [](const auto& info) { return info.param.name; });
+
 // With no row selected, the navigation keys of a Windows list box start from its first row. The
 // list is the main window's: 89 pixels high with rows of 13, so a page holds six rows in full.
 struct ListKeyCase {

@@ -16,8 +16,8 @@ TButton::TButton(const QString& caption, QWidget* parent) : QPushButton(caption,
 }
 
 bool TButton::event(QEvent* event) {
-  if (event->type() == QEvent::Shortcut && static_cast<QShortcutEvent*>(event)->isAmbiguous() &&
-      isEnabled()) {
+  if (event->type() == QEvent::Shortcut &&
+      static_cast<QShortcutEvent*>(event)->key() == shortcut() && isEnabled()) {
     click();
     return true;
   }

@@ -16,8 +16,9 @@ class TButton : public QPushButton {
   std::function<void()> OnClick;
 
  protected:
-  // The button's mnemonic presses it at once even when the menu bar shares it, as on Windows; Qt
-  // would only move the focus to it then.
+  // The button's Alt letter presses it at once and leaves the focus where it is, as on Windows,
+  // also when another button shares the letter. Qt would press it only 100 ms later, and a
+  // shared letter would only move the focus to the button.
   bool event(QEvent* event) override;
 };
 
