@@ -74,8 +74,6 @@ void TForm1::BuildControls() {
   OprogramuMV1 = MenuItem(Npovda1, QStringLiteral("&O programu MV..."), "OprogramuMV1",
                           &TForm1::OprogramuMV1Click, this);
   Nov1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-  // Alt+S and Alt+M also belong to "&Smazat" and "S&mazat vše", which take them first.
-  GiveButtonsTheMnemonicsOf(MainMenu1);
   Npovda2->setShortcut(QKeySequence(Qt::Key_F1));
 
   // The controls' places are within the client area, which starts under the menu bar.
@@ -88,6 +86,9 @@ void TForm1::BuildControls() {
   Button5 = Named(new TButton(QStringLiteral("&Konec"), client), "Button5");
   Button6 = Named(new TButton(QStringLiteral("&Celkový náhled"), client), "Button6");
   Button4 = Named(new TButton(QStringLiteral("&Obecné nastavení..."), client), "Button4");
+  // Alt+S and Alt+M open "&Soubor" and "&Možnosti": pressed on "&Smazat" and "S&mazat vše" they
+  // would delete a field without a question, or ask to delete them all, in place of a menu.
+  LeaveMenuBarItsLetters(*MainMenu1);
 
   const int menuHeight = MainMenu1->sizeHint().height();
   const QSize inner = QSize(257, 220) - kFixedFrame;

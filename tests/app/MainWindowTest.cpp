@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 #include "app/StartUp.h"
@@ -395,71 +396,74 @@ INSTANTIATE_TEST_SUITE_P(
 struct ShortcutCase {
   const char* name;
   QKeyCombination keys;
-  std::function<QWidget*(ProgramState&)> opened;
+  const char* window;  // the name of the window it opens
 };
 
 class MenuShortcut : public MainWindowTest, public ::testing::WithParamInterface<ShortcutCase> {};
 
-TEST_P(MenuShortcut, OpensTheWindowOfItsMenuItem) {
+TEST_P(MenuShortcut, OpensTheWindowOfItsCommand) {
   TForm1& main = Run();
   QApplication::setActiveWindow(&main);
   QTest::keyClick(&main, GetParam().keys.key(), GetParam().keys.keyboardModifiers());
-  EXPECT_TRUE(GetParam().opened(m_state)->isVisible());
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  const auto opened = std::find_if(windows.begin(), windows.end(), [](const QWidget* window) {
+    return window->objectName() == QLatin1String(GetParam().window);
+  });
+  ASSERT_NE(opened, windows.end());
+  EXPECT_TRUE((*opened)->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MenuShortcut,
-                         ::testing::Values(ShortcutCase{"ctrl_n_new_field", Qt::CTRL | Qt::Key_N,
-                                                        [](ProgramState& state) {
-                                                          return static_cast<QWidget*>(state.Form2);
-                                                        }},
-                                           ShortcutCase{"f1_help", QKeyCombination(Qt::Key_F1),
-                                                        [](ProgramState& state) {
-                                                          return static_cast<QWidget*>(state.Form5);
-                                                        }}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Table, MenuShortcut,
+    ::testing::Values(ShortcutCase{"ctrl_n_new_field", Qt::CTRL | Qt::Key_N, "Form2"},
+                      ShortcutCase{"f1_help", QKeyCombination(Qt::Key_F1), "Form5"},
+                      // Letters of buttons that no menu of the bar has.
+                      ShortcutCase{"alt_v_new_field", Qt::ALT | Qt::Key_V, "Form2"},
+                      ShortcutCase{"alt_o_general_settings", Qt::ALT | Qt::Key_O, "Form4"}),
+    [](const auto& info) { return info.param.name; });
 
-// Alt+S is the mnemonic of the menu "&Soubor" and of the button "&Smazat", Alt+M of "&Možnosti" and
-// "S&mazat vše". As in a Windows form, an enabled button takes the key at the first press and the
-// menu opens only while the button is disabled.
+// Alt+S is the letter of the menu "&Soubor" and of the button "&Smazat", Alt+M of "&Možnosti" and
+// "S&mazat vše". The menu bar keeps them, whether or not the buttons are enabled: opening a menu
+// must never delete a field or ask to delete them all.
 struct AcceleratorCase {
   const char* name;
   Qt::Key key;
   bool rowSelected;
-  const char* menuOpened;  // nothing: no menu opens
-  QStringList rowsAfter;
-  bool deleteAllAsked;
+  const char* menuOpened;
 };
 
 class SharedAccelerator : public MainWindowTest,
                           public ::testing::WithParamInterface<AcceleratorCase> {};
 
-TEST_P(SharedAccelerator, GoesToTheEnabledButtonElseToTheMenu) {
+TEST_P(SharedAccelerator, OpensTheMenuAndPressesNoButton) {
   const AcceleratorCase& c = GetParam();
   WriteFields({"A", "B"});
   TForm1& main = Run();
   QApplication::setActiveWindow(&main);
   if (c.rowSelected) Select(1);
-  m_dialogs.AnswerYesNo(false);
+  m_dialogs.AnswerYesNo(true);
 
   QTest::keyClick(&main, c.key, Qt::AltModifier);
 
   for (QMenu* menu : main.findChildren<QMenu*>()) {
-    const bool opened = *c.menuOpened && menu->objectName() == QString(c.menuOpened);
-    EXPECT_EQ(menu->isVisible(), opened) << menu->objectName().toStdString();
+    EXPECT_EQ(menu->isVisible(), menu->objectName() == QString(c.menuOpened))
+        << menu->objectName().toStdString();
     menu->hide();
   }
-  EXPECT_EQ(Rows(), c.rowsAfter);
-  EXPECT_EQ(m_dialogs.Texts(Kind::YesNo).size(), c.deleteAllAsked ? 1u : 0u);
+  EXPECT_EQ(Rows(), QStringList({"A", "B"}));
+  EXPECT_EQ(ReadAllFields(TIniFile(PolPath())).size(), 2u);
+  EXPECT_TRUE(m_dialogs.asked().empty());
+  // The captions still show the letters.
+  EXPECT_EQ(main.Button3->text(), "&Smazat");
+  EXPECT_EQ(main.Button7->text(), "S&mazat vše");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SharedAccelerator,
-    ::testing::Values(
-        AcceleratorCase{"alt_s_deletes_the_selected_row", Qt::Key_S, true, "", {"A"}, false},
-        AcceleratorCase{
-            "alt_s_opens_soubor_without_selection", Qt::Key_S, false, "Soubor1", {"A", "B"}, false},
-        AcceleratorCase{"alt_m_asks_to_delete_all", Qt::Key_M, false, "", {"A", "B"}, true},
-        AcceleratorCase{"alt_m_with_a_row_selected", Qt::Key_M, true, "", {"A", "B"}, true}),
+    ::testing::Values(AcceleratorCase{"alt_s_with_a_row_selected", Qt::Key_S, true, "Soubor1"},
+                      AcceleratorCase{"alt_s_without_selection", Qt::Key_S, false, "Soubor1"},
+                      AcceleratorCase{"alt_m_with_a_row_selected", Qt::Key_M, true, "Dalmonosti1"},
+                      AcceleratorCase{"alt_m_without_selection", Qt::Key_M, false, "Dalmonosti1"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(MainWindowTest, CommandsThatLeaveTheMainWindowClearTheSelection) {

@@ -40,6 +40,17 @@ class EndToEnd : public ::testing::Test {
     if (HasFailure()) std::cout << "MVsetup printed:\n" << copy.Output().toStdString() << '\n';
   }
 
+  // Starts the program over two fields, which it returns.
+  std::vector<ActiveField> StartWithTwoFields() {
+    const QString program = MakeProgram(copy, QStringLiteral("program"));
+    const std::vector<ActiveField> fields{
+        {QStringLiteral("První"), program, 255, 10, 10, 50, 50},
+        {QStringLiteral("Druhé"), program, 65280, 100, 10, 50, 50}};
+    copy.WriteFields(fields);
+    copy.Start();
+    return fields;
+  }
+
   VirtualDesktop& desktop = *VirtualDesktop::Current();
   MVsetupCopy copy{desktop};
 };
@@ -103,8 +114,8 @@ TEST_F(EndToEnd, EditingKeepsThePlaceAndDeletingRemovesTheRow) {
                           10, 50, 50});
   ExpectField(fields[1], third);
 
-  // "S&mazat vše" asks first; Enter answers Yes.
-  desktop.Key(QStringLiteral("alt+m"));
+  // "&Smazat vše" of the menu "&Možnosti" asks first; Enter answers Yes.
+  desktop.Key({QStringLiteral("alt+m"), QStringLiteral("s")});
   desktop.WaitUntilActive(desktop.WaitForWindow(QStringLiteral("MV")));
   desktop.Key(QStringLiteral("Return"));
   desktop.WaitFor([&] { return !QFile::exists(copy.FieldListPath()); },
@@ -213,11 +224,7 @@ TEST_F(EndToEnd, GeneralSettingsAreSavedAndShownAgain) {
 // Back from the settings, the keys go to the list, as they did before: Down selects the first row
 // and Delete deletes it (with the focus on a button, Enter would open the full-screen preview).
 TEST_F(EndToEnd, BackFromTheSettingsTheKeysGoToTheList) {
-  const QString program = MakeProgram(copy, QStringLiteral("program"));
-  const ActiveField first{QStringLiteral("První"), program, 255, 10, 10, 50, 50};
-  const ActiveField second{QStringLiteral("Druhé"), program, 65280, 100, 10, 50, 50};
-  copy.WriteFields({first, second});
-  copy.Start();
+  const std::vector<ActiveField> before = StartWithTwoFields();
   copy.OpenSettingsFromMenu();
   desktop.Key(QStringLiteral("Escape"));
   desktop.WaitUntilGone(kSettingsTitle);
@@ -225,7 +232,36 @@ TEST_F(EndToEnd, BackFromTheSettingsTheKeysGoToTheList) {
   desktop.Key({QStringLiteral("Down"), QStringLiteral("Delete")});
   desktop.WaitFor([&] { return copy.Fields().size() == 1; },
                   QStringLiteral("the first field to be deleted"));
-  ExpectField(copy.Fields()[0], second);
+  ExpectField(copy.Fields()[0], before[1]);
+  EXPECT_EQ(copy.Quit(), 0);
+}
+
+// Alt+S and Alt+M open the menus "&Soubor" and "&Možnosti", as a menu bar does, and never press
+// "&Smazat" or "S&mazat vše", which share their letters: the selected field stays, and no question
+// comes. The item's letter then proves which menu is open.
+TEST_F(EndToEnd, AltLettersOfTheMenuBarOpenItsMenusAndDeleteNothing) {
+  const std::vector<ActiveField> before = StartWithTwoFields();
+
+  struct MenuCase {
+    const char* key;
+    const char* item;  // the letter of an item of that menu alone
+    const QString& itemWindow;
+  };
+  for (const MenuCase& c : {MenuCase{"alt+s", "n", kNewFieldTitle},     // "&Soubor", "&Nový..."
+                            MenuCase{"alt+m", "o", kSettingsTitle}}) {  // "&Možnosti", "&Obecné…"
+    SCOPED_TRACE(c.key);
+    copy.SelectRow(0);
+    desktop.Key(QString::fromLatin1(c.key));
+    copy.WaitForMenu();
+    EXPECT_EQ(copy.Fields().size(), 2u);
+    desktop.Key(QString::fromLatin1(c.item));
+    desktop.WaitUntilActive(desktop.WaitForWindow(c.itemWindow));
+    copy.CloseToMainWindow(c.itemWindow, QStringLiteral("Escape"));
+  }
+  const std::vector<ActiveField> after = copy.Fields();
+  ASSERT_EQ(after.size(), 2u);
+  ExpectField(after[0], before[0]);
+  ExpectField(after[1], before[1]);
   EXPECT_EQ(copy.Quit(), 0);
 }
 

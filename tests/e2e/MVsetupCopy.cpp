@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 
 #include "store/TIniFile.h"
@@ -157,9 +158,12 @@ WindowId MVsetupCopy::ClosePreview() {
   return WaitForFocused(kMainTitle);
 }
 
+WindowId MVsetupCopy::WaitForMenu() {
+  return m_desktop.WaitForDropDownMenu(QFileInfo(m_program.program()).fileName());
+}
+
 WindowId MVsetupCopy::OpenSettingsFromMenu() {
-  // Alt+M presses "S&mazat vše"; the menu bar is reached from its neighbour "&Nápověda".
-  m_desktop.Key({QStringLiteral("alt+n"), QStringLiteral("Left"), QStringLiteral("o")});
+  m_desktop.Key({QStringLiteral("alt+m"), QStringLiteral("o")});
   return WaitForFocused(kSettingsTitle);
 }
 

@@ -72,6 +72,8 @@ class MVsetupCopy {
   WindowId OpenPreview();
   // Any key closes the preview; the main window comes back.
   WindowId ClosePreview();
+  // Waits for a menu of the main window's menu bar to drop down.
+  WindowId WaitForMenu();
   // The menu "&Možnosti", item "&Obecné nastavení...".
   WindowId OpenSettingsFromMenu();
   // Closes the window of this title with a key and waits for the main window to have the focus.

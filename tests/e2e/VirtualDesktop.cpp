@@ -20,8 +20,8 @@ constexpr int kStartMs = 60'000;
 // layout, so no key waits for a change of the keyboard map.
 const QString kKeyDelayMs = QStringLiteral("30");
 
-// A title as an exact match for xdotool's regular expression.
-QString ExactTitle(const QString& title) { return u'^' + QRegularExpression::escape(title) + u'$'; }
+// A title or class name as an exact match for xdotool's regular expression.
+QString ExactName(const QString& name) { return u'^' + QRegularExpression::escape(name) + u'$'; }
 
 }  // namespace
 
@@ -171,15 +171,18 @@ void VirtualDesktop::WaitFor(const std::function<bool()>& condition, const QStri
   }
 }
 
+QStringList VirtualDesktop::VisibleWindowsWith(const QString& property, const QString& pattern) {
+  return Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), property, pattern},
+                 true)
+      .split(u'\n', Qt::SkipEmptyParts);
+}
+
 WindowId VirtualDesktop::WaitForWindow(const QString& title) {
   WindowId found = 0;
   // A search that meets a window just destroyed fails; the next one does not.
   WaitFor(
       [&] {
-        const QStringList ids = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                         QStringLiteral("--name"), ExactTitle(title)},
-                                        true)
-                                    .split(u'\n', Qt::SkipEmptyParts);
+        const QStringList ids = VisibleWindowsWith(QStringLiteral("--name"), ExactName(title));
         if (ids.isEmpty()) return false;
         found = ids.front().toULong();
         return true;
@@ -188,16 +191,28 @@ WindowId VirtualDesktop::WaitForWindow(const QString& title) {
   return found;
 }
 
-void VirtualDesktop::WaitUntilGone(const QString& title) {
+WindowId VirtualDesktop::WaitForDropDownMenu(const QString& program) {
+  WindowId found = 0;
   WaitFor(
       [&] {
-        return Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                        QStringLiteral("--name"), ExactTitle(title)},
-                       true)
-            .trimmed()
-            .isEmpty();
+        for (const QString& id :
+             VisibleWindowsWith(QStringLiteral("--class"), ExactName(program))) {
+          if (Run(QStringLiteral("xprop"),
+                  {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_WINDOW_TYPE")}, true)
+                  .contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU"))) {
+            found = id.toULong();
+            return true;
+          }
+        }
+        return false;
       },
-      QStringLiteral("the window \"%1\" to go").arg(title));
+      QStringLiteral("a menu of %1 to drop down").arg(program));
+  return found;
+}
+
+void VirtualDesktop::WaitUntilGone(const QString& title) {
+  WaitFor([&] { return VisibleWindowsWith(QStringLiteral("--name"), ExactName(title)).isEmpty(); },
+          QStringLiteral("the window \"%1\" to go").arg(title));
 }
 
 void VirtualDesktop::WaitUntilActive(WindowId window) {
@@ -241,10 +256,7 @@ QImage VirtualDesktop::GrabScreen() {
 
 QStringList VirtualDesktop::VisibleWindows() {
   QStringList windows;
-  const QStringList ids = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                   QStringLiteral("--name"), QStringLiteral("")},
-                                  true)
-                              .split(u'\n', Qt::SkipEmptyParts);
+  const QStringList ids = VisibleWindowsWith(QStringLiteral("--name"), QString());
   const QString active = Xdotool({QStringLiteral("getactivewindow")}, true).trimmed();
   for (const QString& id : ids) {
     const QString title = Xdotool({QStringLiteral("getwindowname"), id}, true).trimmed();

@@ -55,6 +55,9 @@ class VirtualDesktop {
 
   // Waits for a visible window of exactly this title and returns it.
   WindowId WaitForWindow(const QString& title);
+  // Waits for a menu dropped down from a menu bar of the program, and returns it. Such a menu has
+  // no title of its own.
+  WindowId WaitForDropDownMenu(const QString& program);
   // Waits until no window of this title is visible.
   void WaitUntilGone(const QString& title);
   // Waits until the window has the keyboard focus, so that the keys that follow go to it.
@@ -77,6 +80,8 @@ class VirtualDesktop {
   QString Xdotool(const QStringList& arguments, bool mayFail = false) {
     return Run(QStringLiteral("xdotool"), arguments, mayFail);
   }
+  // The visible windows whose property ("--name", "--class") matches xdotool's regular expression.
+  QStringList VisibleWindowsWith(const QString& property, const QString& pattern);
   [[noreturn]] void Fail(const QString& what);
 
   QProcess m_server;

@@ -7,7 +7,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcutEvent>
 
 #include "windows/vcl/Guard.h"
 
@@ -70,21 +69,12 @@ void TForm::keyPressEvent(QKeyEvent* event) {
   });
 }
 
-void TForm::GiveButtonsTheMnemonicsOf(QMenuBar* menuBar) {
-  m_menuBar = menuBar;
-  menuBar->installEventFilter(this);
-}
-
-bool TForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_menuBar && event->type() == QEvent::Shortcut) {
-    const QKeySequence key = static_cast<QShortcutEvent*>(event)->key();
-    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
-      if (button->isEnabled() && button->isVisibleTo(this) &&
-          QKeySequence::mnemonic(button->text()) == key) {
-        Guarded([button] { button->click(); });
-        return true;
-      }
-    }
+void TForm::LeaveMenuBarItsLetters(const QMenuBar& menuBar) {
+  const QList<QAbstractButton*> buttons = findChildren<QAbstractButton*>();
+  for (const QAction* menu : menuBar.actions()) {
+    const QKeySequence letter = QKeySequence::mnemonic(menu->text());
+    if (letter.isEmpty()) continue;
+    for (QAbstractButton* button : buttons)
+      if (button->shortcut() == letter) button->setShortcut(QKeySequence());
   }
-  return QWidget::eventFilter(watched, event);
 }

@@ -63,10 +63,11 @@ class TForm : public QWidget {
   // Enter presses this button unless another button has the focus.
   void SetDefaultButton(QAbstractButton* button) { m_defaultButton = button; }
 
-  // A mnemonic that the window's menu bar shares with an enabled button of the window presses the
-  // button, as on Windows, where a form passes Alt+letter to its controls before its menu bar; the
-  // menu opens with it only while no such button is enabled.
-  void GiveButtonsTheMnemonicsOf(QMenuBar* menuBar);
+  // The menu bar keeps its Alt letters, as a menu bar does on Windows: a button of the window whose
+  // letter a menu of the bar has too gives the letter up, so that opening the menu never presses
+  // the button. Its caption still shows the letter; Tab, the mouse and its menu item reach it.
+  // Takes the buttons made so far.
+  void LeaveMenuBarItsLetters(const QMenuBar& menuBar);
 
  protected:
   // Places the window, frame included, in the centre of the primary display; the frame is the
@@ -76,10 +77,8 @@ class TForm : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QAbstractButton* m_defaultButton = nullptr;
-  QMenuBar* m_menuBar = nullptr;
   std::function<void()> m_endProgram;
 };
