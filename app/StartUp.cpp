@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include "app/Unit1.h"
+#include "store/LockWait.h"
 #include "windows/ProgramState.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
@@ -16,6 +17,13 @@ void CreateForms(TApplication& application, ProgramState& state) {
   // Every window and the task bar show the program's icon: the desktop entry's icon, drawn at
   // 128 pixels, since reading an SVG would need one of Qt's optional parts.
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/mivok-setup.png")));
+  // The window cannot answer while a save waits for a file that another program holds.
+  SetLockWaitNotice([](bool waiting) {
+    if (waiting)
+      QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QGuiApplication::restoreOverrideCursor();
+  });
   state.Form1 = application.CreateForm<TForm1>(state);
   state.Form3 = application.CreateForm<TForm3>(state);
   state.Form2 = application.CreateForm<TForm2>(state);

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "store/DiskFile.h"
+#include "store/LockWait.h"
 #include "store/PosixCalls.h"
 
 namespace {
@@ -153,7 +154,7 @@ constexpr std::int64_t kLeftoverAgeNs = 60'000'000'000;
 // The lock sits on the file that was read, so a copy that waited sees that file replaced. A file
 // system without such locks (some network ones refuse them on a file opened for reading) leaves
 // the check before the rename to stand alone; a lock still held after a few seconds makes the
-// save fail rather than freeze the window.
+// save fail rather than freeze the window, which shows the wait pointer meanwhile.
 struct FileLock {
   int fd = -1;
   bool held = false;
@@ -166,6 +167,7 @@ struct FileLock {
       return;
     }
     onFile = true;
+    std::optional<LockWait> waiting;
     for (int attempt = 0; attempt < 300; ++attempt) {
       if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno == EBADF || errno == ENOLCK ||
           errno == EOPNOTSUPP || errno == EINVAL) {
@@ -173,6 +175,7 @@ struct FileLock {
         return;
       }
       if (errno != EWOULDBLOCK && errno != EINTR) return;
+      if (!waiting) waiting.emplace();
       ::usleep(10'000);
     }
   }

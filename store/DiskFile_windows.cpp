@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 
 #include "store/DiskFile.h"
+#include "store/LockWait.h"
 #include "store/WindowsFileStamp.h"
 
 namespace {
@@ -21,11 +23,19 @@ bool HeldByAnother(DWORD error) {
          error == ERROR_ACCESS_DENIED;
 }
 
+// The last error stays the attempt's, whatever the end of the wait does.
 template <class Attempt>
 bool Retried(Attempt attempt) {
+  std::optional<LockWait> waiting;
   for (int round = 0;; ++round) {
     if (attempt()) return true;
-    if (round == 20 || !HeldByAnother(GetLastError())) return false;
+    const DWORD error = GetLastError();
+    if (round == 20 || !HeldByAnother(error)) {
+      waiting.reset();
+      SetLastError(error);
+      return false;
+    }
+    if (!waiting) waiting.emplace();
     Sleep(50);
   }
 }
@@ -52,7 +62,11 @@ class ReplacementLock {
                    QString::number(qHash(QFileInfo(path).absoluteFilePath().toCaseFolded()), 16);
     m_mutex = CreateMutexW(nullptr, FALSE, Wide(name));
     if (!m_mutex) return;
-    const DWORD waited = WaitForSingleObject(m_mutex, 3000);
+    DWORD waited = WaitForSingleObject(m_mutex, 0);
+    if (waited == WAIT_TIMEOUT) {
+      const LockWait waiting;
+      waited = WaitForSingleObject(m_mutex, 3000);
+    }
     m_held = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
   }
   ~ReplacementLock() {

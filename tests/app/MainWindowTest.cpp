@@ -2,7 +2,10 @@
 // its enabling rule, delete and delete all, the hand-over to the other windows, and what the user
 // meets when a file cannot be read or written or another copy of the program changed the list.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -12,11 +15,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "app/StartUp.h"
 #include "app/Unit1.h"
 #include "store/FieldList.h"
+#include "store/LockWait.h"
 #include "store/Registry.h"
 #include "store/TIniFile.h"
 #include "tests/support/AutostartFolders.h"
@@ -636,6 +641,33 @@ TEST_F(MainWindowTest, DeleteThatCannotWriteSaysSoAndLeavesListAndSelection) {
   EXPECT_EQ(Rows(), (QStringList{"A", "B"}));
   ExpectSelectionCommands(true);
   EXPECT_EQ(main.SelectedRow(), 1);
+}
+
+// While another program holds MV.pol locked, a save waits for it with the wait pointer over the
+// windows, which cannot answer meanwhile; the usual pointer is back once the save is done.
+TEST_F(MainWindowTest, ASaveWaitingForALockedFileShowsTheWaitPointerMeanwhile) {
+  WriteFields({"A", "B"});
+  TForm1& main = Run();
+  Select(0);
+  const int holder = ::open(QFile::encodeName(PolPath()).constData(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+  std::vector<int> pointers;  // the override pointer's shape as each notice leaves it; -1: none
+  const std::function<void(bool)> shown = SetLockWaitNotice(nullptr);
+  SetLockWaitNotice([&](bool waiting) {
+    shown(waiting);
+    const QCursor* pointer = QGuiApplication::overrideCursor();
+    pointers.push_back(pointer ? int(pointer->shape()) : -1);
+    if (waiting) ::close(holder);  // the other program lets go
+  });
+
+  main.Button3->click();
+  SetLockWaitNotice(shown);
+
+  EXPECT_EQ(pointers, (std::vector<int>{Qt::WaitCursor, -1}));
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(Rows(), (QStringList{"B"}));
+  EXPECT_TRUE(m_dialogs.asked().empty());
 }
 
 struct DeleteAllCase {
