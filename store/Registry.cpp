@@ -15,12 +15,8 @@ ERegistryException::ERegistryException(const QString& valueName)
 ERegistryException::ERegistryException(const Text& message)
     : std::runtime_error(message.text.toStdString()) {}
 
-EAutostartPathException::EAutostartPathException(const QString& path, QChar character)
-    : ERegistryException(Text{
-          QString::fromUtf8("Spuštění po startu nelze nastavit: cesta k programu „%1“ obsahuje "
-                            "znak „%2“, se kterým jej pracovní plocha nespustí. Přesuňte program "
-                            "Mivok do složky, v jejíž cestě tento znak není.")
-              .arg(path, QString(character))}) {}
+EAutostartPathException::EAutostartPathException(const QString& reason)
+    : ERegistryException(Text{reason}) {}
 
 TRegistry::TRegistry() : m_key(MakePlatformRunKey()) {}
 TRegistry::~TRegistry() = default;
@@ -33,10 +29,21 @@ void TRegistry::SetAutostartEntry(const QString& monitorPath) {
   const QString native = QDir::toNativeSeparators(monitorPath);
   const QByteArray path = QFile::encodeName(native);
   if (QFile::decodeName(path) != native) throw ERegistryException(kAutostartValue);
-  if (const char c = m_key->UnwritableCharacter(path.toStdString()))
-    throw EAutostartPathException(native, QLatin1Char(c));
+  if (const std::optional<QString> refusal = AutostartPathRefusal(monitorPath))
+    throw EAutostartPathException(*refusal);
   if (!m_key->SetValue(kAutostartValue.toStdString(), path.toStdString()))
     throw ERegistryException(kAutostartValue);
+}
+
+std::optional<QString> TRegistry::AutostartPathRefusal(const QString& monitorPath) const {
+  const QString native = QDir::toNativeSeparators(monitorPath);
+  const char c = m_key->UnwritableCharacter(QFile::encodeName(native).toStdString());
+  if (!c) return std::nullopt;
+  return QString::fromUtf8(
+             "Spuštění po startu nelze nastavit: cesta k programu „%1“ obsahuje znak „%2“, se "
+             "kterým jej pracovní plocha nespustí. Přesuňte program Mivok do složky, v jejíž "
+             "cestě tento znak není.")
+      .arg(native, QString(QLatin1Char(c)));
 }
 
 void TRegistry::RemoveAutostartEntry() noexcept {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 class RunKey;
@@ -20,11 +21,11 @@ class ERegistryException : public std::runtime_error {
   explicit ERegistryException(const Text& message);
 };
 
-// The system cannot start a program whose path holds this character: said in Czech, since the
-// user must move the program to a folder without it.
+// The system could not start the monitor program from its path: said in Czech, since the user
+// must move the program to another folder.
 class EAutostartPathException : public ERegistryException {
  public:
-  EAutostartPathException(const QString& path, QChar character);
+  explicit EAutostartPathException(const QString& reason);
 };
 
 class TRegistry {
@@ -41,6 +42,9 @@ class TRegistry {
   // open or the value cannot be written, EAutostartPathException when the path holds a character
   // that no entry can name the program with (the old entry then stays as it was).
   void SetAutostartEntry(const QString& monitorPath);
+  // Why no entry could start the monitor program from this path, in Czech; none when one can. The
+  // settings dialog asks before it saves anything, so that a refusal leaves everything as it was.
+  std::optional<QString> AutostartPathRefusal(const QString& monitorPath) const;
   // Whether the entry was there, or could be removed, is not told.
   void RemoveAutostartEntry() noexcept;
   void CloseKey() noexcept;

@@ -237,6 +237,12 @@ void TForm4::Button2Click() {
     ShowMessage(*failure);
     return;
   }
+  if (step.kind == AutostartStep::Set) {
+    if (const std::optional<QString> refusal = m_state.registry->AutostartPathRefusal(step.path)) {
+      ShowMessage(*refusal);
+      return;
+    }
+  }
   TIniFile& file = *m_state.settingsFile;
   try {
     SaveSettings(file, s);

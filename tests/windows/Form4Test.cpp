@@ -621,7 +621,7 @@ TEST_F(SettingsDialog, TickingWritesTheEntryWhereThisUsersDesktopReadsItAndUntic
 }
 
 // No launcher of the desktop starts a program whose path holds "%": the user is told so in Czech
-// and no entry is written.
+// before anything is saved, and the dialog stays open for another choice.
 TEST_F(SettingsDialog, AMonitorProgramTheDesktopCannotStartIsRefusedWithTheReason) {
   const QString monitor = Path("100%/MV");
   QDir().mkpath(Path("100%"));
@@ -629,8 +629,10 @@ TEST_F(SettingsDialog, AMonitorProgramTheDesktopCannotStartIsRefusedWithTheReaso
   dialogs.AnswerYesNo(true);
   dialogs.AnswerOpenFile(monitor);
   OpenWith("autostart=0\r\n");
+  const QByteArray before = Contents(SettingsPath());
   dialog->CheckBox1->SetChecked(true);
   PressOk();
+  EXPECT_EQ(Contents(SettingsPath()), before);
   std::vector<QString> texts;
   for (const ScriptedDialogs::Asked& asked : dialogs.asked())
     if (asked.kind == Kind::Message || asked.kind == Kind::Error) texts.push_back(asked.text);
