@@ -215,10 +215,7 @@ void TForm1::Button2Click() {
   editor.Edit1->SetText(field.program);
   editor.Edit2->SetText(field.name);
   editor.Panel1->SetColor(field.color);
-  editor.SpinEdit1->SetValue(field.x);
-  editor.SpinEdit2->SetValue(field.y);
-  editor.SpinEdit3->SetValue(field.s);
-  editor.SpinEdit4->SetValue(field.v);
+  editor.SetStoredArea({field.x, field.y, field.s, field.v});
   editor.Show();
   Hide();
 }

@@ -87,24 +87,25 @@ QString FieldNotSavedMessage(const QString& listPath) {
   return CannotWriteMessage(listPath, QStringLiteral(", aktivní pole nebylo uloženo"));
 }
 
-std::array<FieldRect, kPresetCount> Presets(int screenWidth, int screenHeight) {
-  const int right = screenWidth - 1;
-  const int bottom = screenHeight - 1;
+std::array<FieldRect, kPresetCount> Presets(const QRect& screen) {
+  const int left = screen.left(), top = screen.top();
+  const int right = screen.right(), bottom = screen.bottom();
+  const int width = screen.width(), height = screen.height();
   return {{
-      {0, 0, 1, 1},
-      {0, 0, screenWidth, 1},
-      {right, 0, 1, 1},
-      {0, 0, 1, screenHeight},
-      {right, 0, 1, screenHeight},
-      {0, bottom, 1, 1},
-      {0, bottom, screenWidth, 1},
+      {left, top, 1, 1},
+      {left, top, width, 1},
+      {right, top, 1, 1},
+      {left, top, 1, height},
+      {right, top, 1, height},
+      {left, bottom, 1, 1},
+      {left, bottom, width, 1},
       {right, bottom, 1, 1},
   }};
 }
 
-ExtentLimit ExtentAfterOriginChange(int screenExtent, int origin, int currentExtent) {
+ExtentLimit ExtentAfterOriginChange(int farEdge, int origin, int currentExtent) {
   // A typed edge is not yet brought into its range, so it may lie anywhere an int reaches.
-  const int maximum = int(std::clamp<qint64>(qint64(screenExtent) - origin, INT_MIN, INT_MAX));
+  const int maximum = int(std::clamp<qint64>(qint64(farEdge) - origin, INT_MIN, INT_MAX));
   if (currentExtent > maximum) return {maximum, maximum};
   return {maximum, std::nullopt};
 }

@@ -2,6 +2,7 @@
 // The field editor's rules that need no window: the program test, the checks of OK, the corner and
 // edge presets, and how the width and height follow the left and top edges.
 
+#include <QRect>
 #include <QString>
 #include <array>
 #include <optional>
@@ -65,15 +66,16 @@ struct FieldRect {
 };
 
 // The eight presets in the order of their buttons, row by row without the middle: the corners as
-// single pixels, the edges as full-length lines, on a screen of width W and height H.
+// single pixels, the edges as full-length lines, of a screen's area in the file's unit.
 constexpr int kPresetCount = 8;
-std::array<FieldRect, kPresetCount> Presets(int screenWidth, int screenHeight);
+std::array<FieldRect, kPresetCount> Presets(const QRect& screen);
 
 // When the left edge (or the top edge) changes, the width (or the height) may reach at most to the
-// screen's far side; a larger value comes down to that limit.
+// desktop's far side, farEdge being the first pixel beyond it; a larger value comes down to that
+// limit.
 struct ExtentLimit {
   int maximum = 0;
   std::optional<int> loweredValue;  // set only when the current value exceeds the maximum
   friend bool operator==(const ExtentLimit&, const ExtentLimit&) = default;
 };
-ExtentLimit ExtentAfterOriginChange(int screenExtent, int origin, int currentExtent);
+ExtentLimit ExtentAfterOriginChange(int farEdge, int origin, int currentExtent);

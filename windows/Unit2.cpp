@@ -9,6 +9,7 @@
 
 #include "store/FieldList.h"
 #include "store/TIniFile.h"
+#include "windows/DesktopScreens.h"
 #include "windows/FieldRules.h"
 #include "windows/Messages.h"
 #include "windows/PresetArrows.h"
@@ -180,12 +181,23 @@ TForm2::TForm2(ProgramState& state)
 }
 
 void TForm2::FormShow() {
-  // The ranges follow the screen as it is now; the values are left as they are.
-  SpinEdit1->SetMaxValue(Screen->Width() - 1);
-  SpinEdit2->SetMaxValue(Screen->Height() - 1);
-  SpinEdit3->SetMaxValue(Screen->Width());
-  SpinEdit4->SetMaxValue(Screen->Height());
+  // The ranges follow the desktop as it is now, every screen of it; the values are left as they
+  // are, so that a field kept beyond today's screens is not moved by being opened.
+  const QRect desktop = DesktopNow().Bounds();
+  SpinEdit1->SetMinValue(desktop.left());
+  SpinEdit1->SetMaxValue(desktop.right());
+  SpinEdit2->SetMinValue(desktop.top());
+  SpinEdit2->SetMaxValue(desktop.bottom());
+  SpinEdit3->SetMaxValue(desktop.width());
+  SpinEdit4->SetMaxValue(desktop.height());
   Edit2->setFocus();
+}
+
+void TForm2::SetStoredArea(const FieldRect& area) {
+  SpinEdit1->SetText(QString::number(area.x));
+  SpinEdit2->SetText(QString::number(area.y));
+  SpinEdit3->SetText(QString::number(area.s));
+  SpinEdit4->SetText(QString::number(area.v));
 }
 
 void TForm2::TakeDrawnArea(const QRect& area) {
@@ -277,22 +289,24 @@ void TForm2::Button5Click() {
 }
 
 void TForm2::SpinEdit1Change() {
-  const ExtentLimit limit =
-      ExtentAfterOriginChange(Screen->Width(), SpinEdit1->Value(), SpinEdit3->Value());
+  const QRect desktop = DesktopNow().Bounds();
+  const ExtentLimit limit = ExtentAfterOriginChange(desktop.x() + desktop.width(),
+                                                    SpinEdit1->Value(), SpinEdit3->Value());
   SpinEdit3->SetMaxValue(limit.maximum);
   if (limit.loweredValue) SpinEdit3->SetValue(*limit.loweredValue);
 }
 
 void TForm2::SpinEdit2Change() {
-  const ExtentLimit limit =
-      ExtentAfterOriginChange(Screen->Height(), SpinEdit2->Value(), SpinEdit4->Value());
+  const QRect desktop = DesktopNow().Bounds();
+  const ExtentLimit limit = ExtentAfterOriginChange(desktop.y() + desktop.height(),
+                                                    SpinEdit2->Value(), SpinEdit4->Value());
   SpinEdit4->SetMaxValue(limit.maximum);
   if (limit.loweredValue) SpinEdit4->SetValue(*limit.loweredValue);
 }
 
 void TForm2::PresetClick(int preset) {
   // x and y first, so that their change rules have set the limits that width and height meet.
-  const FieldRect area = Presets(Screen->Width(), Screen->Height())[preset];
+  const FieldRect area = Presets(DesktopNow().Area(ScreenIndexOf(*this)))[preset];
   SpinEdit1->SetValue(area.x);
   SpinEdit2->SetValue(area.y);
   SpinEdit3->SetValue(area.s);

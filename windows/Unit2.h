@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "windows/FieldRules.h"
 #include "windows/ProgramState.h"
 #include "windows/Unit3.h"
 #include "windows/vcl/Form.h"
@@ -42,6 +43,10 @@ class TForm2 : public TForm, public AreaRequester {
   TButton* BitBtn8;
   TButton* Button3;  // OK
   TButton* Button4;  // cancel
+
+  // A field's rectangle as the file holds it, into no range: what the user has not touched is
+  // written back unchanged, wherever it lies.
+  void SetStoredArea(const FieldRect& area);
 
   // The overlay's hand-over of a drawn rectangle, and its return in area-selection mode.
   void TakeDrawnArea(const QRect& area) override;

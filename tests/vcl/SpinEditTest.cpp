@@ -94,6 +94,15 @@ const SpinCase kCases[] = {
        LoseFocus(s, Qt::ActiveWindowFocusReason);
      },
      "50", 50, 2},
+    {"text_set_by_code_out_of_range_kept_when_the_focus_passes", 1, 10, "50",
+     [](TSpinEdit& s) { LoseFocus(s); }, "50", 50, 0},
+    {"typed_then_set_by_code_kept_when_focus_leaves", 1, 10, "3",
+     [](TSpinEdit& s) {
+       Type(s, "7");
+       s.SetText("50");
+       LoseFocus(s);
+     },
+     "50", 50, 2},
     {"typed_value_in_range_kept_when_focus_leaves", 1, 10, "3", TypedThenLeft("7"), "7", 7, 1},
     {"no_integer_reads_as_minimum_and_stays_when_focus_leaves", 1, 10, "3", TypedThenLeft("x"), "x",
      1, 1},

@@ -259,17 +259,29 @@ TEST(FieldNotSavedMessage, NamesTheFileWithoutAFullStop) {
 
 TEST(Presets, CornersAndEdgesOfTheScreen) {
   for (const PresetScreen& screen : kPresetScreens) {
-    const auto presets = Presets(screen.width, screen.height);
+    const auto presets = Presets(QRect(0, 0, screen.width, screen.height));
     for (int i = 0; i < kPresetCount; ++i)
       EXPECT_EQ(presets[i], screen.presets[i])
           << screen.width << "x" << screen.height << " BitBtn" << i + 1;
   }
 }
 
+TEST(Presets, ASecondScreenLeftOfAndAboveThePrimary) {
+  const std::array<FieldRect, kPresetCount> expected = {{{-1024, -100, 1, 1},
+                                                         {-1024, -100, 1024, 1},
+                                                         {-1, -100, 1, 1},
+                                                         {-1024, -100, 1, 768},
+                                                         {-1, -100, 1, 768},
+                                                         {-1024, 667, 1, 1},
+                                                         {-1024, 667, 1024, 1},
+                                                         {-1, 667, 1, 1}}};
+  EXPECT_EQ(Presets(QRect(-1024, -100, 1024, 768)), expected);
+}
+
 TEST(ExtentAfterOriginChange, WidthFollowsTheLeftEdge) {
   const struct {
     const char* why;
-    int screen, origin, extent;
+    int farEdge, origin, extent;
     ExtentLimit expected;
   } cases[] = {
       {"edge at 0 allows the whole screen", 800, 0, 800, {800, std::nullopt}},
@@ -279,9 +291,14 @@ TEST(ExtentAfterOriginChange, WidthFollowsTheLeftEdge) {
       {"a typed edge past the screen gives no room", 800, 5000, 1, {-4200, -4200}},
       {"a typed negative edge gives more room", 800, -5, 800, {805, std::nullopt}},
       {"the lowest int does not overflow", 800, INT_MIN, 1, {INT_MAX, std::nullopt}},
+      {"a desktop reaching left of the primary: edge at its first pixel",
+       800,
+       -1024,
+       1824,
+       {1824, std::nullopt}},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ExtentAfterOriginChange(c.screen, c.origin, c.extent), c.expected) << c.why;
+    EXPECT_EQ(ExtentAfterOriginChange(c.farEdge, c.origin, c.extent), c.expected) << c.why;
 }
 
 TEST(PresetArrowImage, EachArrowLeansTowardsItsPlace) {

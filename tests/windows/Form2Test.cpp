@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -443,6 +445,50 @@ TEST_F(Editor, DrawingHandsOverToTheOverlayAfterPendingEvents) {
   EXPECT_TRUE(m_state.Form3->isVisible());
 }
 
+// Fields as the file may hold them, each beyond what the editor's ranges take on one desktop or
+// another: made on another monitor, left of or above the primary, at another scale.
+class StoredFields : public Editor {};
+
+TEST_F(StoredFields, OpenAndOkLeaveEveryFieldByteForByte) {
+  const struct {
+    const char* name;
+    FieldRect area;
+  } cases[] = {
+      {"right of a 1280-wide primary", {1800, 0, 300, 50}},
+      {"left of the primary", {-300, 10, 100, 100}},
+      {"above the primary", {10, -50, 20, 20}},
+      {"larger than any screen", {0, 0, 5000, 4000}},
+      {"on the last column, wider than one", {1279, 1023, 40, 30}},
+      {"empty, never hit", {100, 100, -5, 0}},
+  };
+  for (const auto& c : cases) {
+    ActiveField field;
+    field.name = QString::fromLatin1(c.name);
+    field.program = m_program;
+    field.x = c.area.x;
+    field.y = c.area.y;
+    field.s = c.area.s;
+    field.v = c.area.v;
+    AppendField(List(), field);
+  }
+  const QByteArray before = Contents(ListPath());
+  main->Show();
+  for (int row = 0; row < int(std::size(cases)); ++row) {
+    OpenEdit(row);
+    ASSERT_TRUE(editor->isVisible()) << cases[row].name;
+    const FieldRect shown{editor->SpinEdit1->Value(), editor->SpinEdit2->Value(),
+                          editor->SpinEdit3->Value(), editor->SpinEdit4->Value()};
+    EXPECT_EQ(shown, cases[row].area) << cases[row].name;
+    // The focus passing through the four fields is no change of them.
+    editor->SpinEdit1->setFocus();
+    for (int step = 0; step < 4; ++step) QTest::keyClick(editor->focusWidget(), Qt::Key_Tab);
+    editor->Button3->click();
+    EXPECT_TRUE(dialogs.Texts(ScriptedDialogs::Kind::Message).empty()) << cases[row].name;
+    EXPECT_FALSE(editor->isVisible()) << cases[row].name;
+    EXPECT_EQ(Contents(ListPath()), before) << cases[row].name;
+  }
+}
+
 class EditorOnScreen : public Editor {
  protected:
   void SetUp() override {
@@ -524,6 +570,40 @@ TEST_F(EditorOnScreen, WidthAndHeightFollowTheEdges) {
   editor->SpinEdit2->SetValue(0);
   EXPECT_EQ(editor->SpinEdit4->MaxValue(), h);
   EXPECT_EQ(editor->SpinEdit4->Value(), 2);
+}
+
+// A desktop with a second screen left of and above a 1280 x 1024 primary.
+class EditorOnDesktop : public Editor {
+ protected:
+  void SetUp() override {
+    Editor::SetUp();
+    if (QGuiApplication::screens().size() != 2)
+      GTEST_SKIP() << "registered for the screens of screen-left-of-primary.json";
+  }
+};
+
+TEST_F(EditorOnDesktop, RangesReachEveryScreenAndHoldWhatTheUserChanges) {
+  OpenNew();
+  const auto range = [](const TSpinEdit* spin) {
+    return std::pair(spin->MinValue(), spin->MaxValue());
+  };
+  EXPECT_EQ(range(editor->SpinEdit1), std::pair(-1024, 1279));
+  EXPECT_EQ(range(editor->SpinEdit2), std::pair(-100, 1023));
+  EXPECT_EQ(range(editor->SpinEdit3), std::pair(1, 2304));
+  EXPECT_EQ(range(editor->SpinEdit4), std::pair(1, 1124));
+
+  // The arrows stop at the desktop's edge; a typed value comes into the range as the focus leaves.
+  editor->SpinEdit1->SetValue(-1024);
+  editor->SpinEdit1->Step(-1);
+  EXPECT_EQ(editor->SpinEdit1->Value(), -1024);
+  editor->SpinEdit2->setFocus();
+  editor->SpinEdit2->Editor()->clear();
+  QTest::keyClicks(editor->SpinEdit2->Editor(), QStringLiteral("-5000"));
+  QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(editor->SpinEdit2->Editor(), &leave);
+  EXPECT_EQ(editor->SpinEdit2->Value(), -100);
+  // The width reaches from the left edge to the desktop's far side.
+  EXPECT_EQ(editor->SpinEdit3->MaxValue(), 1279 + 1024 + 1);
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ TSpinEdit::TSpinEdit(QWidget* parent)
   setFocusProxy(m_editor);
   m_editor->installEventFilter(this);
   QObject::connect(m_editor, &QLineEdit::textEdited, this, Guard([this] {
+                     m_typed = true;
                      if (OnChange) OnChange();
                    }));
   QObject::connect(m_up, &QToolButton::clicked, this, Guard([this] {
@@ -69,6 +70,7 @@ void TSpinEdit::SetValue(int value) {
 QString TSpinEdit::Text() const { return m_editor->text(); }
 
 void TSpinEdit::SetText(const QString& text) {
+  m_typed = false;
   if (text == m_editor->text()) return;
   m_editor->setText(text);
   if (OnChange) OnChange();
@@ -108,6 +110,8 @@ bool TSpinEdit::eventFilter(QObject* watched, QEvent* event) {
           reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
         break;
       }
+      if (!m_typed) break;
+      m_typed = false;
       Guarded([this] {
         const int value = Value();
         if (ClampSpinValue(value, m_minValue, m_maxValue) != value) SetValue(value);

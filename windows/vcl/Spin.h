@@ -1,7 +1,7 @@
 #pragma once
 // The spin edit: a number field with up and down arrows whose value is its text. Unlike Qt's spin
 // box it lets the user type anything, and brings a typed number into its range only when the
-// focus leaves it.
+// focus leaves it; a text set by the program stays as it is when the focus merely passes.
 
 #include <QWidget>
 #include <functional>
@@ -53,4 +53,6 @@ class TSpinEdit : public QWidget {
   QToolButton* m_down;
   int m_minValue = 0;
   int m_maxValue = 0;
+  // Whether the text is one the user typed, which alone leaving the field brings into the range.
+  bool m_typed = false;
 };
