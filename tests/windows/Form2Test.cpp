@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -604,6 +605,30 @@ TEST_F(EditorOnDesktop, RangesReachEveryScreenAndHoldWhatTheUserChanges) {
   EXPECT_EQ(editor->SpinEdit2->Value(), -100);
   // The width reaches from the left edge to the desktop's far side.
   EXPECT_EQ(editor->SpinEdit3->MaxValue(), 1279 + 1024 + 1);
+}
+
+TEST_F(EditorOnDesktop, OpensCentredOnTheScreenOfTheMainWindow) {
+  QScreen* const second = QGuiApplication::screens().at(1);
+  const QRect secondArea = second->geometry();
+  main->move(secondArea.topLeft() + QPoint(50, 50));
+  main->Show();
+  QApplication::setActiveWindow(main);
+  OpenNew();
+  EXPECT_EQ(editor->screen(), second);
+  const QSize outer = editor->size() + TForm::kFixedFrame;
+  EXPECT_EQ(editor->pos(),
+            secondArea.topLeft() + QPoint((secondArea.width() - outer.width()) / 2,
+                                          (secondArea.height() - outer.height()) / 2));
+
+  // Back from the overlay it stays where it was; opened from the primary, it goes there.
+  editor->Button2->click();
+  m_state.Form3->Close();
+  EXPECT_EQ(editor->screen(), second);
+  editor->Close();
+  main->move(QPoint(100, 100));
+  QApplication::setActiveWindow(main);
+  OpenNew();
+  EXPECT_EQ(editor->screen(), QGuiApplication::primaryScreen());
 }
 
 }  // namespace

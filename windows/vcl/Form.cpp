@@ -1,6 +1,7 @@
 #include "windows/vcl/Form.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -14,6 +15,13 @@ TForm::TForm() : QWidget(nullptr, Qt::Window) {}
 
 void TForm::Show() {
   if (!isVisible()) {
+    // A full-screen opener, the overlay, brings a window back rather than opening it, so the
+    // window comes back where it was.
+    const QWidget* opener = QApplication::activeWindow();
+    if (m_centred && opener && opener != this && !opener->isFullScreen() && opener->screen() &&
+        opener->screen() != screen()) {
+      CentreOn(*opener->screen());
+    }
     if (OnShow) OnShow();
     QWidget::show();
   }
@@ -38,11 +46,16 @@ void TForm::CloseOnEscape(QChar key) {
 }
 
 void TForm::CentreOnScreen() {
+  m_centred = true;
+  CentreOn(*QGuiApplication::primaryScreen());
+}
+
+void TForm::CentreOn(const QScreen& screen) {
   // Qt puts the frame's corner where a window not yet shown is moved to, so the frame counts in.
   const QSize outer = size() + (minimumSize() == maximumSize() ? kFixedFrame : kSizeableFrame);
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  move(screen.x() + (screen.width() - outer.width()) / 2,
-       screen.y() + (screen.height() - outer.height()) / 2);
+  const QRect area = screen.geometry();
+  move(area.x() + (area.width() - outer.width()) / 2,
+       area.y() + (area.height() - outer.height()) / 2);
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

@@ -7,6 +7,7 @@
 
 class QAbstractButton;
 class QMenuBar;
+class QScreen;
 
 // Shows a window in place of `previous`, which has hidden itself for it. Should the showing fail,
 // `previous` comes back before the error goes on, so that the user is never left without a window.
@@ -36,6 +37,8 @@ class TForm : public QWidget {
   std::function<void(QChar key)> OnKeyPress;
 
   // Runs OnShow unless the window is already visible, then shows it and brings it to the front.
+  // A window placed in the centre of a screen opens in the centre of the screen of the window
+  // that opens it, the active one, when that is another screen than its own.
   void Show();
   // Hides a visible window and runs OnHide.
   void Hide();
@@ -70,8 +73,9 @@ class TForm : public QWidget {
   void LeaveMenuBarItsLetters(const QMenuBar& menuBar);
 
  protected:
-  // Places the window, frame included, in the centre of the primary display; the frame is the
-  // fixed one when the window's size is fixed, else the sizeable one.
+  // Places the window, frame included, in the centre of the primary display, and from then on in
+  // the centre of its opener's screen; the frame is the fixed one when the window's size is fixed,
+  // else the sizeable one.
   void CentreOnScreen();
 
   void closeEvent(QCloseEvent* event) override;
@@ -79,6 +83,9 @@ class TForm : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void CentreOn(const QScreen& screen);
+
+  bool m_centred = false;
   QAbstractButton* m_defaultButton = nullptr;
   std::function<void()> m_endProgram;
 };
