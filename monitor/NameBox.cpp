@@ -24,7 +24,8 @@ void NameBox::ShowBeside(const QString& name, QPoint pointer) {
     setText(name);
     adjustSize();
   }
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  move(NameBoxPlace(pointer, size(), screen ? screen->geometry() : QRect(pointer, size())));
+  std::vector<QRect> screens;
+  for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->geometry());
+  move(NameBoxPlace(pointer, size(), screens));
   if (!isVisible()) show();
 }

@@ -17,3 +17,17 @@ QPoint NameBoxPlace(QPoint pointer, QSize box, const QRect& screen) {
     y = pointer.y() - kBeforePointer - box.height();
   return {std::max(x, screen.x()), std::max(y, screen.y())};
 }
+
+QPoint NameBoxPlace(QPoint pointer, QSize box, const std::vector<QRect>& screens) {
+  const QRect* nearest = nullptr;
+  long long best = 0;
+  for (const QRect& screen : screens) {
+    const long long dx = std::max({screen.left() - pointer.x(), pointer.x() - screen.right(), 0});
+    const long long dy = std::max({screen.top() - pointer.y(), pointer.y() - screen.bottom(), 0});
+    if (!nearest || dx * dx + dy * dy < best) {
+      nearest = &screen;
+      best = dx * dx + dy * dy;
+    }
+  }
+  return NameBoxPlace(pointer, box, nearest ? *nearest : QRect(pointer, box));
+}

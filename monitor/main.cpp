@@ -12,9 +12,11 @@
 #include "monitor/Session.h"
 
 int main(int argc, char* argv[]) {
-  // Fields are in the screen's own pixels; scaling would move the pointer's position away from
-  // them.
+  // Fields are in the screens' own pixels; any scaling, the desktop's (Xft.dpi) or one asked for
+  // by these variables, would move the pointer's position away from them.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  qunsetenv("QT_SCALE_FACTOR");
+  qunsetenv("QT_SCREEN_SCALE_FACTORS");
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("MV"));
   // The name box comes and goes; that is no reason to end.

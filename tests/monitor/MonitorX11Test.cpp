@@ -171,6 +171,29 @@ TEST_F(RealMonitor, ARelativeProgramStartsTheFileBesideTheMonitor) {
   EXPECT_EQ(Started(), QStringList{"roh"});
 }
 
+// The field is in the screen's own pixels whatever scale the environment asks of Qt: at 2, the
+// pointer at 120,120 would read as 60,60, outside the field.
+TEST_F(RealMonitor, FiresAtThePhysicalPlaceWhateverTheScaleVariablesSay) {
+  PutField();
+  PutSettings(true, false);
+  const QStringList environments[] = {
+      {"QT_SCALE_FACTOR=2"},
+      {"QT_SCREEN_SCALE_FACTORS=2"},
+      {"QT_ENABLE_HIGHDPI_SCALING=1", "QT_SCALE_FACTOR=1.5"},
+  };
+  int fired = 0;
+  for (const QStringList& environment : environments) {
+    Xdotool({"mousemove", "600", "600"});
+    Start(m_monitor, environment);
+    Xdotool({"mousemove", "120", "120"});
+    EXPECT_TRUE(WaitFor([&] { return Started().size() > fired; }))
+        << environment.join(' ').toStdString();
+    fired = int(Started().size());
+    m_monitor.kill();
+    ASSERT_TRUE(m_monitor.waitForFinished(kWaitMs));
+  }
+}
+
 TEST_F(RealMonitor, ShowsTheNameBoxAndObeysItsHotKeys) {
   PutField();
   PutSettings(false, true);
