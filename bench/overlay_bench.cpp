@@ -16,6 +16,7 @@
 
 #include "store/FieldList.h"
 #include "store/TIniFile.h"
+#include "windows/DesktopScreens.h"
 #include "windows/OverlayRules.h"
 #include "windows/ProgramState.h"
 #include "windows/ScreenGrab.h"
@@ -59,13 +60,16 @@ void PointerMove(benchmark::State& state, ShownOverlay& shown) {
 }
 
 void Showing(benchmark::State& state, const ShownOverlay& shown) {
-  const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-  if (GrabPrimaryScreen().isNull() || screen != kScreen) {
+  QScreen& primary = *QGuiApplication::primaryScreen();
+  const DesktopUnits desktop = DesktopNow();
+  const QRect area = desktop.Area(desktop.Primary());
+  if (GrabScreen(primary, area).isNull() || primary.geometry().size() != kScreen) {
     state.SkipWithError("needs an X server with a 1920 x 1080 screen");
     return;
   }
   for (auto _ : state) {
-    benchmark::DoNotOptimize(SnapshotWithFields(*shown.programState.fieldList, Qt::lightGray));
+    benchmark::DoNotOptimize(SnapshotWithFields(
+        primary, area, ReadAllFields(*shown.programState.fieldList), Qt::lightGray));
   }
 }
 

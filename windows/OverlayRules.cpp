@@ -1,7 +1,7 @@
 #include "windows/OverlayRules.h"
 
 #include <QColor>
-#include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
@@ -13,41 +13,45 @@
 
 namespace {
 
-// The pixels a field covers within the area, or an empty rectangle. The file may hold any
-// integers, so the far edges are worked out in 64 bits.
-QRect CoveredPixels(const ActiveField& field, QSize area) {
+// The pixels a field covers within the area, from the area's top-left, or an empty rectangle. The
+// file may hold any integers, so the far edges are worked out in 64 bits.
+QRect CoveredPixels(const ActiveField& field, const QRect& area) {
   const bool singlePixel = std::int64_t{field.s} + field.v < 3;
-  const std::int64_t left = std::max<std::int64_t>(field.x, 0);
-  const std::int64_t top = std::max<std::int64_t>(field.y, 0);
-  const std::int64_t right =
-      std::min<std::int64_t>(std::int64_t{field.x} + (singlePixel ? 1 : field.s), area.width());
+  const std::int64_t x = std::int64_t{field.x} - area.x();
+  const std::int64_t y = std::int64_t{field.y} - area.y();
+  const std::int64_t left = std::max<std::int64_t>(x, 0);
+  const std::int64_t top = std::max<std::int64_t>(y, 0);
+  const std::int64_t right = std::min<std::int64_t>(x + (singlePixel ? 1 : field.s), area.width());
   const std::int64_t bottom =
-      std::min<std::int64_t>(std::int64_t{field.y} + (singlePixel ? 1 : field.v), area.height());
+      std::min<std::int64_t>(y + (singlePixel ? 1 : field.v), area.height());
   if (left >= right || top >= bottom) return {};
   return QRect(int(left), int(top), int(right - left), int(bottom - top));
 }
 
 }  // namespace
 
-void PaintFields(QPainter& painter, QSize area, const std::vector<ActiveField>& fields) {
+void PaintFields(QPainter& painter, const QRect& area, const std::vector<ActiveField>& fields) {
   for (const ActiveField& field : fields) {
     const QRect covered = CoveredPixels(field, area);
     if (!covered.isEmpty()) painter.fillRect(covered, ColorToQColor(field.color));
   }
 }
 
-QPixmap SnapshotWithFields(const TIniFile& list, const QColor& background) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const QSize area = screen->geometry().size();
-  QPixmap snapshot = GrabPrimaryScreen();
-  if (snapshot.isNull()) {
-    snapshot = QPixmap(area * screen->devicePixelRatio());
-    snapshot.setDevicePixelRatio(screen->devicePixelRatio());
-    snapshot.fill(background);
+QPixmap SnapshotWithFields(QScreen& screen, const QRect& area,
+                           const std::vector<ActiveField>& fields, const QColor& background) {
+  const qreal ratio = screen.devicePixelRatio();
+  QImage picture = GrabScreen(screen, area).toImage();
+  if (picture.isNull()) {
+    picture = QImage(area.size(), QImage::Format_RGB32);
+    picture.fill(background);
   }
-  QPainter painter(&snapshot);
-  PaintFields(painter, area, ReadAllFields(list));
-  return snapshot;
+  // Fields are in the screen's own pixels, which a picture at ratio 1 paints one for one.
+  picture.setDevicePixelRatio(1);
+  QPainter painter(&picture);
+  PaintFields(painter, area, fields);
+  painter.end();
+  picture.setDevicePixelRatio(ratio);
+  return QPixmap::fromImage(std::move(picture));
 }
 
 QString FieldUnder(const std::vector<ActiveField>& fields, QPoint pointer) {

@@ -13,18 +13,22 @@
 
 class QColor;
 class QPainter;
+class QScreen;
 class TIniFile;
 
-// Paints each field in its colour, later ones over earlier ones, into an area of the given size
-// that starts at (0, 0). A field covers the pixels x <= px < x + s, y <= py < y + v; a field with
+// Paints each field in its colour, later ones over earlier ones, into a picture of an area of the
+// desktop in the field list's unit, the picture's pixel (0, 0) being the area's top-left. A field
+// covers the pixels x <= px < x + s, y <= py < y + v; a field with
 // s + v < 3 is drawn as the one pixel (x, y) whatever its extent, so a nameless position, read as
 // all zeros, leaves a black dot at the origin. Any other field that is empty or reversed paints
 // nothing, as it can never be under the pointer either.
-void PaintFields(QPainter& painter, QSize area, const std::vector<ActiveField>& fields);
+void PaintFields(QPainter& painter, const QRect& area, const std::vector<ActiveField>& fields);
 
-// The primary display as it shows now with every field painted in; where the screen cannot be
-// read, the fields over a plain background of the given colour.
-QPixmap SnapshotWithFields(const TIniFile& list, const QColor& background);
+// A screen as it shows now with every field painted in where it lies, area being the screen's
+// pixels in the field list's unit; where the screen cannot be read, the fields over a plain
+// background of the given colour. The picture keeps the screen's own pixels and its ratio.
+QPixmap SnapshotWithFields(QScreen& screen, const QRect& area,
+                           const std::vector<ActiveField>& fields, const QColor& background);
 
 // The name of the newest field under the pointer, or the empty text.
 QString FieldUnder(const std::vector<ActiveField>& fields, QPoint pointer);

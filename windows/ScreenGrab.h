@@ -3,7 +3,11 @@
 
 #include <QPixmap>
 
-// The primary display as it shows at this moment, in its own pixels, with the pixel ratio set so
-// that the picture spans the display's size in Qt's device-independent pixels. A null pixmap where
-// the system lets no program read the screen (a Wayland session, for one).
-QPixmap GrabPrimaryScreen();
+class QRect;
+class QScreen;
+
+// A screen as it shows at this moment, in its own pixels, with the pixel ratio set so that the
+// picture spans the screen's size in Qt's device-independent pixels; area is the screen's pixels
+// in the desktop's, counted from the primary screen's top-left. A null pixmap where the system
+// lets no program read the screen (a Wayland session, for one).
+QPixmap GrabScreen(QScreen& screen, const QRect& area);

@@ -1,18 +1,16 @@
 #include <windows.h>
 
-#include <QGuiApplication>
 #include <QImage>
+#include <QRect>
 #include <QScreen>
 
 #include "windows/ScreenGrab.h"
 
-// The primary display's pixels begin at the origin of the desktop's device context; Qt runs the
-// program aware of each monitor's scale, so the copy is in the display's own pixels.
-QPixmap GrabPrimaryScreen() {
-  QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return {};
-  const int width = GetSystemMetrics(SM_CXSCREEN);
-  const int height = GetSystemMetrics(SM_CYSCREEN);
+// The desktop's device context has its origin at the primary screen's top-left, as the area has;
+// Qt runs the program aware of each monitor's scale, so the copy is in the screen's own pixels.
+QPixmap GrabScreen(QScreen& screen, const QRect& area) {
+  const int width = area.width();
+  const int height = area.height();
   HDC screenDc = GetDC(nullptr);
   if (!screenDc) return {};
   HDC memoryDc = CreateCompatibleDC(screenDc);
@@ -20,7 +18,8 @@ QPixmap GrabPrimaryScreen() {
   QImage image;
   if (memoryDc && bitmap) {
     HGDIOBJ previous = SelectObject(memoryDc, bitmap);
-    const bool copied = BitBlt(memoryDc, 0, 0, width, height, screenDc, 0, 0, SRCCOPY);
+    const bool copied =
+        BitBlt(memoryDc, 0, 0, width, height, screenDc, area.x(), area.y(), SRCCOPY);
     SelectObject(memoryDc, previous);
     if (copied) image = QImage::fromHBITMAP(bitmap);
   }
@@ -29,6 +28,6 @@ QPixmap GrabPrimaryScreen() {
   ReleaseDC(nullptr, screenDc);
   if (image.isNull()) return {};
   QPixmap shot = QPixmap::fromImage(std::move(image));
-  shot.setDevicePixelRatio(qreal(width) / screen->geometry().width());
+  shot.setDevicePixelRatio(screen.devicePixelRatio());
   return shot;
 }

@@ -1,10 +1,6 @@
-#include <QGuiApplication>
 #include <QScreen>
 
 #include "windows/ScreenGrab.h"
 
-// Qt reads the root window of an X server; on Wayland it gives a null pixmap.
-QPixmap GrabPrimaryScreen() {
-  QScreen* screen = QGuiApplication::primaryScreen();
-  return screen ? screen->grabWindow(0) : QPixmap();
-}
+// Qt reads the screen's part of the X server's root window; on Wayland it gives a null pixmap.
+QPixmap GrabScreen(QScreen& screen, const QRect&) { return screen.grabWindow(0); }

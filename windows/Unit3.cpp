@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "store/TIniFile.h"
+#include "windows/DesktopScreens.h"
 #include "windows/OverlayRules.h"
 #include "windows/ProgramState.h"
 #include "windows/vcl/Application.h"
@@ -51,8 +52,31 @@ class BandSurface : public QWidget {
   std::vector<QRect> m_bands;
 };
 
+namespace {
+
+// The snapshot shown at the top-left corner, unscaled, and the readout in its colours; each
+// screen's part of the overlay has its own.
+void StyleImage(QLabel* image) {
+  image->setAccessibleName(QStringLiteral("Snímek obrazovky s aktivními poli"));
+  image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  image->setCursor(Qt::CrossCursor);
+  image->setMouseTracking(true);
+}
+
+void StyleReadout(QLabel* readout) {
+  readout->setAccessibleName(QStringLiteral("Poloha ukazatele"));
+  readout->setAlignment(Qt::AlignCenter);
+  readout->setAutoFillBackground(true);
+  QPalette colours = readout->palette();
+  colours.setColor(QPalette::Window, ColorToQColor(14811135));
+  readout->setPalette(colours);
+  readout->setMouseTracking(true);
+}
+
+}  // namespace
+
 TForm3::TForm3(ProgramState& state)
-    : Image1(new QLabel(this)), Label1(new QLabel(this)), m_state(state) {
+    : Image1(new QLabel(this)), Label1(new QLabel(this)), m_desktop(DesktopNow()), m_state(state) {
   setObjectName(QStringLiteral("Form3"));
   Image1->setObjectName(QStringLiteral("Image1"));
   Label1->setObjectName(QStringLiteral("Label1"));
@@ -62,17 +86,11 @@ TForm3::TForm3(ProgramState& state)
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setWindowState(Qt::WindowFullScreen);
 
-  Image1->setAccessibleName(QStringLiteral("Snímek obrazovky s aktivními poli"));
-  Label1->setAccessibleName(QStringLiteral("Poloha ukazatele"));
-  Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Image1->setCursor(Qt::CrossCursor);
-  Label1->setAlignment(Qt::AlignCenter);
-  Label1->setAutoFillBackground(true);
-  QPalette readout = Label1->palette();
-  readout.setColor(QPalette::Window, ColorToQColor(14811135));
-  Label1->setPalette(readout);
+  StyleImage(Image1);
+  StyleReadout(Label1);
   // Created last, so that the band lies over the readout as well.
   m_surface = new BandSurface(this);
+  m_panes.push_back({this, Image1, Label1, m_surface, 0});
 
   // Geometry: the image and the band's surface take the whole client area, which is the display.
   Label1->setGeometry(9, 9, 3, 13);
@@ -81,11 +99,9 @@ TForm3::TForm3(ProgramState& state)
     m_surface->setGeometry(rect());
   };
 
-  for (QLabel* control : {Image1, Label1}) {
-    control->setMouseTracking(true);
-    control->installEventFilter(this);
-  }
+  for (QLabel* control : {Image1, Label1}) control->installEventFilter(this);
   OnShow = [this] { FormShow(); };
+  OnHide = [this] { FormHide(); };
   OnClose = [this] { FormClose(); };
   OnKeyDown = [this](QKeyEvent& key) { FormKeyDown(key); };
 }
@@ -94,37 +110,120 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
   // A hidden overlay takes no pointer events: a release that follows the press or the key that
   // closed it finds nothing to write.
   if (!isVisible()) return TForm::eventFilter(watched, event);
-  const auto mouse = [event] { return static_cast<const QMouseEvent*>(event); };
-  const auto pos = [&mouse] { return mouse()->position().toPoint(); };
-  if (watched == Image1) {
-    switch (event->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonDblClick:  // the second press of a double click
-        Guarded([&] { Image1MouseDown(mouse()->buttons(), pos()); });
+  for (const OverlayPane& pane : m_panes) {
+    if (watched == pane.window && pane.window != this) {
+      // The other screens' windows end the overlay as this one does, whichever has the focus.
+      if (event->type() == QEvent::KeyPress) {
+        Guarded([&] { FormKeyDown(*static_cast<QKeyEvent*>(event)); });
         return true;
-      case QEvent::MouseMove:
-        Guarded([&] { Image1MouseMove(pos()); });
+      }
+      if (event->type() == QEvent::Close) {
+        event->ignore();
+        Guarded([this] { Close(); });
         return true;
-      case QEvent::MouseButtonRelease:
-        Guarded([&] { Image1MouseUp(pos()); });
-        return true;
-      default:
-        break;
+      }
+      continue;
     }
-  } else if (watched == Label1 && event->type() == QEvent::MouseMove) {
-    Guarded([&] { Label1MouseMove(pos()); });
-    return true;
+    if (watched != pane.image && watched != pane.readout) continue;
+    const auto mouse = static_cast<const QMouseEvent*>(event);
+    const auto pos = [&] {
+      return DesktopPosition(pane, *static_cast<QWidget*>(watched), mouse->position());
+    };
+    if (watched == pane.image) {
+      switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:  // the second press of a double click
+          Guarded([&] { Image1MouseDown(mouse->buttons(), pos()); });
+          return true;
+        case QEvent::MouseMove:
+          Guarded([&] { Image1MouseMove(pos()); });
+          return true;
+        case QEvent::MouseButtonRelease:
+          Guarded([&] { Image1MouseUp(pos()); });
+          return true;
+        default:
+          break;
+      }
+    } else if (event->type() == QEvent::MouseMove) {
+      // The readout passes its moves on, at the pointer's place under it; never its presses.
+      Guarded([&] { Image1MouseMove(pos()); });
+      return true;
+    }
+    break;
   }
   return TForm::eventFilter(watched, event);
+}
+
+QPoint TForm3::DesktopPosition(const OverlayPane& pane, const QWidget& control, QPointF pos) const {
+  // While a button is held the pane that took the press gets every move, also over another screen;
+  // its own screen's scale turns them back into that screen's pixels all the same.
+  const QPointF inWindow = control.mapTo(pane.window, pos);
+  return m_desktop.FromLogical(pane.screen, QPointF(pane.window->geometry().topLeft()) + inWindow);
+}
+
+QPoint TForm3::PanePosition(const OverlayPane& pane, QPoint pos) const {
+  return (m_desktop.ToLogical(pane.screen, pos) - QPointF(pane.window->geometry().topLeft()))
+      .toPoint();
 }
 
 void TForm3::FormShow() {
   Screen->SetCursor(crDefault);
   m_dragging = false;
   setGeometry(QGuiApplication::primaryScreen()->geometry());
-  m_surface->Clear();
+  FormHide();
+  m_desktop = DesktopNow();
   m_band.reset();
-  Image1->setPixmap(SnapshotWithFields(*m_state.fieldList, palette().color(QPalette::Window)));
+  m_readoutPane = 0;
+  m_panes.front().screen = m_desktop.Primary();
+  const std::vector<ActiveField> fields = ReadAllFields(*m_state.fieldList);
+  const QColor background = palette().color(QPalette::Window);
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  // Every snapshot is taken before any of the overlay's windows shows.
+  std::vector<std::pair<std::size_t, QPixmap>> others;
+  for (std::size_t i = 0; i < std::size_t(screens.size()); ++i) {
+    QPixmap snapshot =
+        SnapshotWithFields(*screens[qsizetype(i)], m_desktop.Area(i), fields, background);
+    if (i == m_desktop.Primary())
+      Image1->setPixmap(snapshot);
+    else
+      others.emplace_back(i, std::move(snapshot));
+  }
+  for (auto& [index, snapshot] : others) {
+    AddPane(*screens[qsizetype(index)], index);
+    m_panes.back().image->setPixmap(snapshot);
+    m_panes.back().window->showFullScreen();
+  }
+}
+
+void TForm3::AddPane(QScreen& screen, std::size_t index) {
+  auto window = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
+  window->setObjectName(QStringLiteral("Form3Screen%1").arg(index));
+  window->setWindowTitle(Caption());
+  window->setScreen(&screen);
+  window->setGeometry(screen.geometry());
+  OverlayPane pane{window.get(), new QLabel(window.get()), new QLabel(window.get()), nullptr,
+                   index};
+  StyleImage(pane.image);
+  StyleReadout(pane.readout);
+  pane.readout->hide();
+  pane.surface = new BandSurface(window.get());
+  pane.image->setGeometry(QRect(QPoint(), screen.geometry().size()));
+  pane.surface->setGeometry(pane.image->geometry());
+  for (QObject* watched : {static_cast<QObject*>(window.get()), static_cast<QObject*>(pane.image),
+                           static_cast<QObject*>(pane.readout)}) {
+    watched->installEventFilter(this);
+  }
+  m_panes.push_back(pane);
+  m_otherScreens.push_back(std::move(window));
+}
+
+// The other screens' windows go with the overlay; the next showing makes them anew for the screens
+// there are then.
+void TForm3::FormHide() {
+  m_panes.resize(1);
+  m_otherScreens.clear();
+  m_surface->Clear();
+  Label1->show();
 }
 
 void TForm3::FormClose() {
@@ -178,25 +277,44 @@ void TForm3::Image1MouseUp(QPoint pos) {
   Close();
 }
 
-// The overlay's client area is the display, so the pointer's place in it is its screen position.
-void TForm3::Label1MouseMove(QPoint pos) { Image1MouseMove(Label1->mapTo(this, pos)); }
-
+// The readout goes to the screen under the pointer, with the text it had.
 void TForm3::PlaceReadout(QPoint pointer) {
-  Label1->move(ReadoutPlace(pointer, Label1->size(), size()));
+  const std::size_t screen = m_desktop.NearestScreen(pointer);
+  std::size_t target = 0;
+  for (std::size_t i = 0; i < m_panes.size(); ++i)
+    if (m_panes[i].screen == screen) target = i;
+  if (target != m_readoutPane) {
+    OverlayPane& to = m_panes[target];
+    to.readout->setText(m_panes[m_readoutPane].readout->text());
+    to.readout->adjustSize();
+    m_panes[m_readoutPane].readout->hide();
+    to.readout->show();
+    m_readoutPane = target;
+  }
+  const OverlayPane& pane = m_panes[m_readoutPane];
+  pane.readout->move(
+      ReadoutPlace(PanePosition(pane, pointer), pane.readout->size(), pane.window->size()));
 }
 
 void TForm3::SetReadout(const QString& text) {
-  Label1->setText(text);
-  Label1->adjustSize();
+  QLabel* readout = m_panes[m_readoutPane].readout;
+  readout->setText(text);
+  readout->adjustSize();
 }
 
 void TForm3::EraseBand() {
-  if (m_band) m_surface->Invert(*m_band);
+  if (m_band) InvertBand(m_band->first, m_band->second);
   m_band.reset();
 }
 
 void TForm3::DrawBand(QPoint a, QPoint b) {
   EraseBand();
-  m_band = BandRectangle(a, b);
-  m_surface->Invert(*m_band);
+  m_band = {a, b};
+  InvertBand(a, b);
+}
+
+// Each screen shows its part of the band, its corners in the screen's own scale.
+void TForm3::InvertBand(QPoint a, QPoint b) {
+  for (const OverlayPane& pane : m_panes)
+    pane.surface->Invert(BandRectangle(PanePosition(pane, a), PanePosition(pane, b)));
 }

@@ -4,14 +4,19 @@
 
 #include <QPoint>
 #include <QRect>
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "store/FieldList.h"
+#include "store/ScreenUnits.h"
 #include "windows/ProgramState.h"
 #include "windows/vcl/Form.h"
 
 class BandSurface;
 class QLabel;
+class QScreen;
 
 // The window an area is drawn for, the field editor, as the overlay knows it: it takes the drawn
 // rectangle, and comes back when the overlay closes in area-selection mode.
@@ -24,11 +29,20 @@ class AreaRequester {
   ~AreaRequester() = default;
 };
 
-// The overlay covers the primary display exactly, so a position in it is a position on the screen.
-// Positions, and so the rectangles the editor stores, are in Qt's device-independent pixels: on a
-// scaled display one of them spans several of the display's own pixels, as in the screen size that
-// the editor's limits use and as a program unaware of the scale sees the pointer. The snapshot
-// keeps the display's own pixels, so it stays sharp.
+// One screen's part of the overlay: the window that covers it, the snapshot of that screen, the
+// readout and the surface the band is drawn on.
+struct OverlayPane {
+  QWidget* window = nullptr;
+  QLabel* image = nullptr;
+  QLabel* readout = nullptr;
+  BandSurface* surface = nullptr;
+  std::size_t screen = 0;  // in the desktop as the showing found it
+};
+
+// The overlay covers the primary display exactly, and every other screen with a window of its own
+// while it is shown. Positions, and so the rectangles the editor stores, are in the field list's
+// unit, the screens' own pixels from the primary's top-left, whatever each screen's scale; the
+// snapshots keep the screens' own pixels, so they stay sharp.
 class TForm3 : public TForm {
  public:
   explicit TForm3(ProgramState& state);
@@ -44,24 +58,35 @@ class TForm3 : public TForm {
 
  private:
   void FormShow();
+  void FormHide();
   void FormClose();
   void FormKeyDown(QKeyEvent& key);
+  // Positions in the field list's unit.
   void Image1MouseDown(Qt::MouseButtons held, QPoint pos);
   void Image1MouseMove(QPoint pos);
   void Image1MouseUp(QPoint pos);
-  void Label1MouseMove(QPoint pos);
 
+  // Where a pointer event on a pane's control lies in the field list's unit.
+  QPoint DesktopPosition(const OverlayPane& pane, const QWidget& control, QPointF pos) const;
+  // Where a position of the field list's unit lies in a pane's window.
+  QPoint PanePosition(const OverlayPane& pane, QPoint pos) const;
+  void AddPane(QScreen& screen, std::size_t index);
   void PlaceReadout(QPoint pointer);
   void SetReadout(const QString& text);
   // The band on the screen is only ever the one from the press to the pointer's newest position.
   void EraseBand();
   void DrawBand(QPoint a, QPoint b);
+  void InvertBand(QPoint a, QPoint b);
 
   BandSurface* m_surface;
+  std::vector<OverlayPane> m_panes;  // the primary's first, this window's own
+  std::vector<std::unique_ptr<QWidget>> m_otherScreens;
+  DesktopUnits m_desktop;
+  std::size_t m_readoutPane = 0;
   bool m_dragging = false;
   QPoint m_start;  // the press that began the band; after a release, the rectangle's top left
-  std::optional<QRect> m_band;  // the band drawn now, if any
-  unsigned m_moves = 0;         // pointer moves handled so far
+  std::optional<std::pair<QPoint, QPoint>> m_band;  // the corners of the band drawn now, if any
+  unsigned m_moves = 0;                             // pointer moves handled so far
   FieldRectangles m_fieldRectangles;  // what the readout names, kept while the file is unchanged
   ProgramState& m_state;
   AreaRequester* m_requester = nullptr;

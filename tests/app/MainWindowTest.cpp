@@ -530,18 +530,16 @@ TEST_F(MainWindowTest, EditOfAFieldWithoutSectionOffersBlackAndZeros) {
   TForm2& editor = *m_state.Form2;
   const std::vector<TSpinEdit*> spins{editor.SpinEdit1, editor.SpinEdit2, editor.SpinEdit3,
                                       editor.SpinEdit4};
-  std::vector<int> offered;  // 0 as each spin edit keeps it within its limits at that moment
-  for (TSpinEdit* spin : spins) {
-    spin->SetValue(50);
-    offered.push_back(ClampSpinValue(0, spin->MinValue(), spin->MaxValue()));
-  }
+  for (TSpinEdit* spin : spins) spin->SetValue(50);
   Select(0);
   main.Button2->click();
 
   EXPECT_EQ(editor.Edit1->text(), "");
   EXPECT_EQ(editor.Edit2->text(), "Lost");
   EXPECT_EQ(editor.Panel1->Color(), 0);
-  for (size_t i = 0; i < spins.size(); ++i) EXPECT_EQ(spins[i]->Value(), offered[i]);
+  // The zeros the file gives, not raised to the width's and height's least: OK writes back what
+  // the field holds.
+  for (TSpinEdit* spin : spins) EXPECT_EQ(spin->Value(), 0);
 }
 
 TEST_F(MainWindowTest, DeleteKeyWithoutSelectionDoesNothing) {

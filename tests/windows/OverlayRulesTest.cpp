@@ -62,6 +62,7 @@ struct PaintCase {
   const char* what;
   std::vector<ActiveField> fields;
   std::vector<std::string> expected;  // 6 x 4
+  QPoint origin = {};                 // of the painted area in the desktop
   friend void PrintTo(const PaintCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -71,7 +72,7 @@ TEST_P(PaintFieldsTest, PaintsExactlyTheCoveredPixels) {
   QImage image(6, 4, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
-  PaintFields(painter, image.size(), GetParam().fields);
+  PaintFields(painter, QRect(GetParam().origin, image.size()), GetParam().fields);
   painter.end();
   EXPECT_EQ(Picture(image), GetParam().expected);
 }
@@ -111,7 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {"......", "......", "RRR...", "RRR..."}},
         PaintCase{"a field beyond the largest integer paints nothing",
                   {Field("a", INT_MAX - 1, 0, INT_MAX, 3), Field("b", 0, INT_MAX, 3, 3)},
-                  {"......", "......", "......", "......"}}));
+                  {"......", "......", "......", "......"}},
+        PaintCase{"an area of another screen left of and above the primary: fields where they lie",
+                  {Field("a", -1000, -500, 2, 1), Field("b", -996, -498, 3, 5),
+                   Field("on the primary", 0, 0, 5, 5)},
+                  {"RR....", "......", "....RR", "....RR"},
+                  {-1000, -500}}));
 
 // A case that prints as what it tests.
 template <class Expected>

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -333,6 +334,108 @@ TEST_F(OverlayTest, MovesHandledInsideAMoveLeaveOneBandAtTheNewestPosition) {
   QTest::mouseMove(m_overlay.Image1, newest);
   EXPECT_EQ(readout, m_overlay.Label1->text()) << "the readout of the newest position";
   EXPECT_EQ(readoutPlace, m_overlay.Label1->pos());
+}
+
+// The overlay on a desktop of several screens or at a scale, in the field list's unit: the screens'
+// own pixels from the primary's top-left.
+class OverlayOnDesktop : public OverlayTest {
+ protected:
+  void SetUp() override {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() == 2 && screens[1]->geometry() == QRect(-1024, -100, 1024, 768)) {
+      second = screens[1];
+      return;
+    }
+    if (screens.size() == 1 && QGuiApplication::primaryScreen()->devicePixelRatio() == 2.0) return;
+    GTEST_SKIP() << "registered for screen-left-of-primary.json and screen-scale-2.json";
+  }
+
+  QWidget* SecondWindow() const {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->objectName() == "Form3Screen1" && window->isVisible()) return window;
+    return nullptr;
+  }
+
+  // A pointer event as the window system gives it, between the pixels of Qt's scale.
+  static void Send(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+    QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+  }
+
+  QScreen* second = nullptr;
+};
+
+TEST_F(OverlayOnDesktop, EveryScreenShowsItsSnapshotWithTheFieldsWhereTheyLie) {
+  if (!second) GTEST_SKIP() << "needs two screens";
+  AppendField(m_list, Field("Left", 0xFF0000, -1000, -50, 30, 20));  // blue, on the second screen
+  ShowOverlay(0);
+  QWidget* window = SecondWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->geometry(), second->geometry());
+  const auto image = window->findChildren<QLabel*>().at(0);
+  const QImage snapshot = image->pixmap().toImage();
+  EXPECT_EQ(snapshot.size(), QSize(1024, 768));
+  EXPECT_EQ(snapshot.pixel(24, 50) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(snapshot.pixel(53, 69) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_NE(snapshot.pixel(54, 69) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(SnapshotPixel(149, 29), 0xFF0000u) << "the primary's as on one screen";
+
+  // The readout goes to the screen under the pointer and names the field there.
+  QTest::mouseMove(image, {30, 60});
+  const auto readout = window->findChildren<QLabel*>().at(1);
+  EXPECT_TRUE(readout->isVisible());
+  EXPECT_FALSE(m_overlay.Label1->isVisible());
+  EXPECT_EQ(readout->text(), "-994 : -40\nLeft");
+  EXPECT_EQ(readout->pos(), QPoint(35, 65));
+
+  // A key on the other screen's window ends the preview as well.
+  QTest::keyClick(window, Qt::Key_Escape);
+  EXPECT_FALSE(m_overlay.isVisible());
+  EXPECT_EQ(SecondWindow(), nullptr);
+  EXPECT_TRUE(m_main.visible);
+}
+
+TEST_F(OverlayOnDesktop, ADragAcrossScreensIsStoredWhole) {
+  if (!second) GTEST_SKIP() << "needs two screens";
+  SetEditorValues({1, 2, 3, 4});
+  ShowOverlay(1);
+  // The window that took the press gets the moves and the release over the other screen too.
+  Send(m_overlay.Image1, QEvent::MouseButtonPress, {200, 100}, Qt::LeftButton);
+  Send(m_overlay.Image1, QEvent::MouseMove, {-100, -50}, Qt::LeftButton);
+  Send(m_overlay.Image1, QEvent::MouseButtonRelease, {-100, -50}, Qt::NoButton);
+  EXPECT_EQ(EditorValues(), (std::array{-100, -50, 301, 151}));
+  ExpectEditorBack();
+
+  // A drag on the second screen alone.
+  ShowOverlay(1);
+  QWidget* window = SecondWindow();
+  ASSERT_NE(window, nullptr);
+  const auto image = window->findChildren<QLabel*>().at(0);
+  Send(image, QEvent::MouseButtonPress, {10, 20}, Qt::LeftButton);
+  Send(image, QEvent::MouseButtonRelease, {40, 60}, Qt::NoButton);
+  EXPECT_EQ(EditorValues(), (std::array{-1014, -80, 31, 41}));
+}
+
+TEST_F(OverlayOnDesktop, AtScaleTwoTheDragAndReadoutAreInTheScreensOwnPixels) {
+  if (second) GTEST_SKIP() << "needs one screen at scale 2";
+  AppendField(m_list, Field("Physical", 0xFF0000, 400, 300, 400, 300));
+  ShowOverlay(1);
+  EXPECT_EQ(m_overlay.Image1->pixmap().size(), QSize(1600, 1200));
+  const QImage snapshot = m_overlay.Image1->pixmap().toImage();
+  EXPECT_EQ(snapshot.pixel(400, 300) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(snapshot.pixel(799, 599) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_NE(snapshot.pixel(800, 599) & 0xFFFFFF, 0x0000FFu);
+
+  Send(m_overlay.Image1, QEvent::MouseMove, {200.5, 150}, Qt::NoButton);
+  EXPECT_EQ(m_overlay.Label1->text(), "401 : 300\nPhysical");
+  EXPECT_EQ(m_overlay.Label1->pos(), QPoint(206, 155)) << "beside the pointer in Qt's pixels";
+
+  // Physical 400,300 to 799,599, as the window system reports them at scale 2.
+  Send(m_overlay.Image1, QEvent::MouseButtonPress, {200, 150}, Qt::LeftButton);
+  Send(m_overlay.Image1, QEvent::MouseMove, {399.5, 299.5}, Qt::LeftButton);
+  EXPECT_EQ(m_overlay.Label1->text(), "799 : 599 ; 400 x 300");
+  Send(m_overlay.Image1, QEvent::MouseButtonRelease, {399.5, 299.5}, Qt::NoButton);
+  EXPECT_EQ(EditorValues(), (std::array{400, 300, 400, 300}));
 }
 
 }  // namespace
