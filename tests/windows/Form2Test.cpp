@@ -631,4 +631,19 @@ TEST_F(EditorOnDesktop, OpensCentredOnTheScreenOfTheMainWindow) {
   EXPECT_EQ(editor->screen(), QGuiApplication::primaryScreen());
 }
 
+TEST_F(EditorOnDesktop, PresetsAreThoseOfTheScreenTheEditorIsOn) {
+  OpenNew();
+  const auto values = [this] {
+    return FieldRect{editor->SpinEdit1->Value(), editor->SpinEdit2->Value(),
+                     editor->SpinEdit3->Value(), editor->SpinEdit4->Value()};
+  };
+  editor->BitBtn8->click();
+  EXPECT_EQ(values(), (FieldRect{1279, 1023, 1, 1})) << "on the primary";
+  editor->move(QGuiApplication::screens().at(1)->geometry().center());
+  editor->BitBtn8->click();
+  EXPECT_EQ(values(), (FieldRect{-1, 667, 1, 1}));
+  editor->BitBtn2->click();
+  EXPECT_EQ(values(), (FieldRect{-1024, -100, 1024, 1}));
+}
+
 }  // namespace

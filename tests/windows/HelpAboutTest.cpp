@@ -246,7 +246,7 @@ TEST_F(HelpAboutTest, HelpTextLayout) {
   for (const QString& line : lines) EXPECT_LE(line.size(), 110) << line.toStdString();
   EXPECT_FALSE(lines.last().isEmpty()) << "the text ends in an empty line";
 
-  // Nine sections between blank lines, in their order.
+  // Ten sections between blank lines, in their order.
   QList<QStringList> sections{{}};
   for (const QString& line : lines) {
     if (line.isEmpty()) {
@@ -255,12 +255,13 @@ TEST_F(HelpAboutTest, HelpTextLayout) {
       sections.last() << line;
     }
   }
-  ASSERT_EQ(sections.size(), 9);
+  ASSERT_EQ(sections.size(), 10);
   EXPECT_EQ(sections[2].first(), "Vysvětlení částí programu:");
   EXPECT_EQ(sections[6].first(),
             "Dialog pro vytvoření nového nebo úpravu již existujícího aktivního pole:");
-  EXPECT_EQ(sections[7].first(), "Okno s obecným nastavením:");
-  EXPECT_EQ(sections[8].first(), "Vlastní program „Mivok“:");
+  EXPECT_EQ(sections[7].first(), "Více monitorů a zvětšené zobrazení:");
+  EXPECT_EQ(sections[8].first(), "Okno s obecným nastavením:");
+  EXPECT_EQ(sections[9].first(), "Vlastní program „Mivok“:");
 
   // An entry's continuation lines stand under its explanation.
   int column = 0;
