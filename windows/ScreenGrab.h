@@ -2,12 +2,18 @@
 // Reading the screen's pixels, which each window system allows in its own way.
 
 #include <QPixmap>
+#include <vector>
 
 class QRect;
 class QScreen;
+class QWidget;
 
 // A screen as it shows at this moment, in its own pixels, with the pixel ratio set so that the
 // picture spans the screen's size in Qt's device-independent pixels; area is the screen's pixels
 // in the desktop's, counted from the primary screen's top-left. A null pixmap where the system
 // lets no program read the screen (a Wayland session, for one).
 QPixmap GrabScreen(QScreen& screen, const QRect& area);
+
+// Waits, a few hundred milliseconds at most, until the windows just hidden are gone from the
+// screen, frames and all, so that a snapshot taken next does not hold them.
+void WaitUntilOffScreen(const std::vector<const QWidget*>& hidden);

@@ -31,3 +31,6 @@ QPixmap GrabScreen(QScreen& screen, const QRect& area) {
   shot.setDevicePixelRatio(screen.devicePixelRatio());
   return shot;
 }
+
+// Hiding a window takes it off the screen before ShowWindow returns.
+void WaitUntilOffScreen(const std::vector<const QWidget*>&) {}

@@ -1,5 +1,6 @@
 #include "windows/Unit3.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -13,6 +14,7 @@
 #include "windows/DesktopScreens.h"
 #include "windows/OverlayRules.h"
 #include "windows/ProgramState.h"
+#include "windows/ScreenGrab.h"
 #include "windows/vcl/Application.h"
 #include "windows/vcl/Graphics.h"
 #include "windows/vcl/Guard.h"
@@ -178,6 +180,10 @@ void TForm3::FormShow() {
   const std::vector<ActiveField> fields = ReadAllFields(*m_state.fieldList);
   const QColor background = palette().color(QPalette::Window);
   const QList<QScreen*> screens = QGuiApplication::screens();
+  std::vector<const QWidget*> hidden;
+  for (const QWidget* window : QApplication::topLevelWidgets())
+    if (window != this && window->isHidden()) hidden.push_back(window);
+  WaitUntilOffScreen(hidden);
   // Every snapshot is taken before any of the overlay's windows shows.
   std::vector<std::pair<std::size_t, QPixmap>> others;
   for (std::size_t i = 0; i < std::size_t(screens.size()); ++i) {

@@ -171,6 +171,25 @@ TEST_F(EndToEnd, PreviewPaintsEveryFieldInItsColour) {
   EXPECT_EQ(copy.Quit(), 0);
 }
 
+// The main window hides as the preview opens; its frame must be gone from the snapshot too, though
+// the window manager takes it away a moment later.
+TEST_F(EndToEnd, ThePreviewsSnapshotNeverHoldsTheMainWindow) {
+  const WindowId main = copy.Start();
+  desktop.MouseMove({1200, 1000});
+  const QRect frame = desktop.Geometry(main, true);
+  const QImage before = desktop.GrabScreen().copy(frame);
+  for (int preview = 1; preview <= 20; ++preview) {
+    copy.OpenPreview();
+    const QImage shown = desktop.GrabScreen().copy(frame);
+    int same = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) same += shown.pixel(x, y) == before.pixel(x, y);
+    EXPECT_LT(same, shown.width() * shown.height() / 2) << "preview " << preview;
+    copy.ClosePreview();
+  }
+  EXPECT_EQ(copy.Quit(), 0);
+}
+
 TEST_F(EndToEnd, GeneralSettingsAreSavedAndShownAgain) {
   // The monitor program beside MVsetup, which the autostart entry names.
   const QString monitor = MakeProgram(copy, MonitorProgramFileName());
