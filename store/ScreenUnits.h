@@ -31,6 +31,9 @@ class DesktopUnits {
   QRect Area(std::size_t screen) const;
   // The smallest rectangle that holds every screen, in the file's unit.
   QRect Bounds() const;
+  // The primary screen's top-left in the desktop's pixels, where the field list's unit begins.
+  QPoint Origin() const { return m_areas[m_primary].topLeft(); }
+  qreal Ratio(std::size_t screen) const { return m_screens[screen].ratio; }
   // The screen that holds the position, if any.
   std::optional<std::size_t> ScreenAt(QPoint position) const;
   // The screen that holds the position, or else the nearest one.

@@ -2,6 +2,8 @@
 // Reading the screen's pixels, which each window system allows in its own way.
 
 #include <QPixmap>
+#include <QPoint>
+#include <optional>
 #include <vector>
 
 class QRect;
@@ -17,3 +19,8 @@ QPixmap GrabScreen(QScreen& screen, const QRect& area);
 // Waits, a few hundred milliseconds at most, until the windows just hidden are gone from the
 // screen, frames and all, so that a snapshot taken next does not hold them.
 void WaitUntilOffScreen(const std::vector<const QWidget*>& hidden);
+
+// Where the pointer is, in the screens' own pixels from the desktop's origin, read from the window
+// system itself: Qt's positions are in its device-independent pixels, which at a scale such as 2
+// cannot name every physical pixel. Nothing where the system does not tell.
+std::optional<QPoint> PhysicalPointer();

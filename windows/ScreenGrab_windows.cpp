@@ -34,3 +34,11 @@ QPixmap GrabScreen(QScreen& screen, const QRect& area) {
 
 // Hiding a window takes it off the screen before ShowWindow returns.
 void WaitUntilOffScreen(const std::vector<const QWidget*>&) {}
+
+// Qt runs the program aware of each monitor's scale, so the position is in physical pixels, from
+// the primary screen's top-left.
+std::optional<QPoint> PhysicalPointer() {
+  POINT pointer;
+  if (!GetCursorPos(&pointer)) return std::nullopt;
+  return QPoint(pointer.x, pointer.y);
+}

@@ -57,3 +57,17 @@ void WaitUntilOffScreen(const std::vector<const QWidget*>& hidden) {
   };
   while (anyShown() && waited.elapsed() < kLongestWaitMs) QThread::msleep(5);
 }
+
+std::optional<QPoint> PhysicalPointer() {
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!x11 || !x11->connection() || !screen) return std::nullopt;
+  xcb_connection_t* connection = x11->connection();
+  const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  if (!root) return std::nullopt;
+  const std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> pointer(
+      xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root->root), nullptr),
+      &std::free);
+  if (!pointer) return std::nullopt;
+  return QPoint(pointer->root_x, pointer->root_y);
+}

@@ -8,6 +8,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "store/TIniFile.h"
@@ -160,7 +161,17 @@ QPoint TForm3::DesktopPosition(const OverlayPane& pane, const QWidget& control, 
   // While a button is held the pane that took the press gets every move, also over another screen;
   // its own screen's scale turns them back into that screen's pixels all the same.
   const QPointF inWindow = control.mapTo(pane.window, pos);
-  return m_desktop.FromLogical(pane.screen, QPointF(pane.window->geometry().topLeft()) + inWindow);
+  const QPoint converted =
+      m_desktop.FromLogical(pane.screen, QPointF(pane.window->geometry().topLeft()) + inWindow);
+  // Qt may round a position to its own pixels on the way, a physical pixel off at a scale of 2;
+  // the pointer read from the system names the pixel itself, while it is still there.
+  const std::optional<QPoint> pointer = PhysicalPointer();
+  if (pointer) {
+    const QPoint live = *pointer - m_desktop.Origin();
+    if ((live - converted).manhattanLength() <= 2 * int(std::ceil(m_desktop.Ratio(pane.screen))))
+      return live;
+  }
+  return converted;
 }
 
 QPoint TForm3::PanePosition(const OverlayPane& pane, QPoint pos) const {
@@ -204,7 +215,8 @@ void TForm3::FormShow() {
 void TForm3::AddPane(QScreen& screen, std::size_t index) {
   auto window = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
   window->setObjectName(QStringLiteral("Form3Screen%1").arg(index));
-  window->setWindowTitle(Caption());
+  // Another title than the overlay's own, so that the overlay stays the one window of its name.
+  window->setWindowTitle(Caption() + u' ' + screen.name());
   window->setScreen(&screen);
   window->setGeometry(screen.geometry());
   OverlayPane pane{window.get(), new QLabel(window.get()), new QLabel(window.get()), nullptr,

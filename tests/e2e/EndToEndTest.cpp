@@ -190,6 +190,36 @@ TEST_F(EndToEnd, ThePreviewsSnapshotNeverHoldsTheMainWindow) {
   EXPECT_EQ(copy.Quit(), 0);
 }
 
+// One screen split into two monitors, at scale 2: a field drawn on the second monitor is stored in
+// the monitors' own pixels from the primary's corner, and opening it and pressing OK leaves the
+// file as it was.
+TEST_F(EndToEnd, AFieldOnTheSecondMonitorAtScaleTwoIsStoredInItsOwnPixels) {
+  desktop.SplitIntoMonitors(2);
+  desktop.SetDpi(192);
+  const QString program = MakeProgram(copy, QStringLiteral("program"));
+  copy.Start();
+  copy.OpenNewField();
+  copy.TypeNameAndProgram(QStringLiteral("Vpravo"), program);
+  copy.StartAreaSelection();
+  copy.PressAndDrag({800, 300}, {900, 401});
+  copy.ReleaseDrag(kNewFieldTitle);
+  copy.ConfirmEditor();
+  const std::vector<ActiveField> fields = copy.Fields();
+  ASSERT_EQ(fields.size(), 1u);
+  ExpectField(fields[0], {QStringLiteral("Vpravo"), program, 255, 800, 300, 101, 102});
+
+  QFile list(copy.FieldListPath());
+  ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+  const QByteArray before = list.readAll();
+  list.close();
+  copy.SelectRow(0);
+  copy.EditSelected(QStringLiteral("Vpravo"));
+  copy.ConfirmEditor();
+  ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+  EXPECT_EQ(list.readAll(), before);
+  EXPECT_EQ(copy.Quit(), 0);
+}
+
 TEST_F(EndToEnd, GeneralSettingsAreSavedAndShownAgain) {
   // The monitor program beside MVsetup, which the autostart entry names.
   const QString monitor = MakeProgram(copy, MonitorProgramFileName());

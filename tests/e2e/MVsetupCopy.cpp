@@ -94,7 +94,7 @@ WindowId MVsetupCopy::WaitForFocused(const QString& title) {
 
 WindowId MVsetupCopy::WaitForOverlay() {
   const WindowId overlay = WaitForFocused(kOverlayTitle);
-  const QRect screen(QPoint(0, 0), m_desktop.GrabScreen().size());
+  const QRect screen = m_desktop.PrimaryArea();
   m_desktop.WaitFor([&] { return m_desktop.Geometry(overlay, false) == screen; },
                     QStringLiteral("the overlay to cover the screen"));
   return overlay;

@@ -28,7 +28,8 @@ QString ExactName(const QString& name) { return u'^' + QRegularExpression::escap
 VirtualDesktop* VirtualDesktop::Current() { return current; }
 
 VirtualDesktop::VirtualDesktop(QSize screen) {
-  for (const char* tool : {"Xvfb", "openbox", "xdotool", "xclip", "xprop", "xwininfo", "setxkbmap"})
+  for (const char* tool :
+       {"Xvfb", "openbox", "xdotool", "xclip", "xprop", "xwininfo", "setxkbmap", "xrandr", "xrdb"})
     if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
       throw DriveError(std::string(tool) + " is not installed (scripts/setup.sh lists it)");
 
@@ -154,6 +155,33 @@ void VirtualDesktop::MouseDown(int button) {
 
 void VirtualDesktop::MouseUp(int button) {
   Xdotool({QStringLiteral("mouseup"), QString::number(button)});
+}
+
+void VirtualDesktop::SplitIntoMonitors(int count) {
+  const QSize screen = GrabScreen().size();
+  const int width = screen.width() / count;
+  for (int i = 0; i < count; ++i) {
+    // Sizes in millimetres at 96 dots per inch, the last argument naming the output the first
+    // monitor stands for.
+    Run(QStringLiteral("xrandr"), {QStringLiteral("--setmonitor"), QStringLiteral("mv%1").arg(i),
+                                   QStringLiteral("%1/%2x%3/%4+%5+0")
+                                       .arg(width)
+                                       .arg(width * 254 / 960)
+                                       .arg(screen.height())
+                                       .arg(screen.height() * 254 / 960)
+                                       .arg(i * width),
+                                   i == 0 ? QStringLiteral("screen") : QStringLiteral("none")});
+  }
+  m_primaryArea = QRect(0, 0, width, screen.height());
+}
+
+void VirtualDesktop::SetDpi(int dpi) {
+  QProcess xrdb;
+  xrdb.start(QStringLiteral("xrdb"), {QStringLiteral("-merge")});
+  xrdb.write(QStringLiteral("Xft.dpi: %1\n").arg(dpi).toLatin1());
+  xrdb.closeWriteChannel();
+  if (!xrdb.waitForFinished(kStartMs) || xrdb.exitCode() != 0)
+    throw DriveError("xrdb -merge failed");
 }
 
 void VirtualDesktop::MoveWindow(WindowId window, QPoint to) {

@@ -50,6 +50,16 @@ class VirtualDesktop {
   void MouseMove(QPoint to);
   void MouseDown(int button = 1);
   void MouseUp(int button = 1);
+  // Splits the screen into monitors side by side, of equal width, the left one the primary, as
+  // a desktop of several monitors shows to the programs started afterwards.
+  void SplitIntoMonitors(int count);
+  // The primary monitor's place, the whole screen unless split.
+  QRect PrimaryArea() {
+    return m_primaryArea.isNull() ? QRect(QPoint(), GrabScreen().size()) : m_primaryArea;
+  }
+  // The desktop's scale for the programs started afterwards, as the desktop sets it (Xft.dpi;
+  // 96 is 1, 192 is 2).
+  void SetDpi(int dpi);
   // Moves the window's frame to this place, as a user drags it by its title bar.
   void MoveWindow(WindowId window, QPoint to);
 
@@ -83,6 +93,7 @@ class VirtualDesktop {
   // The visible windows whose property ("--name", "--class") matches xdotool's regular expression.
   QStringList VisibleWindowsWith(const QString& property, const QString& pattern);
   [[noreturn]] void Fail(const QString& what);
+  QRect m_primaryArea;
 
   QProcess m_server;
   QProcess m_windowManager;
