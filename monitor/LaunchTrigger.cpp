@@ -47,3 +47,8 @@ std::optional<int> LaunchTrigger::NameShown() const {
   if (m_paused || m_started) return std::nullopt;
   return m_field;
 }
+
+std::optional<qint64> LaunchTrigger::DwellEndsAtMs() const {
+  if (m_paused || !m_field || m_started || !m_settings.dwell) return std::nullopt;
+  return m_enteredMs + m_settings.dwellMs;
+}

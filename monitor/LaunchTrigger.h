@@ -40,6 +40,10 @@ class LaunchTrigger {
   // The field whose name the green box shows: the one the pointer is in, until its program starts.
   std::optional<int> NameShown() const;
 
+  // When the dwell of the current visit runs out, so that the caller looks at the pointer again
+  // at that moment rather than at its next look; nothing when no dwell start is pending.
+  std::optional<qint64> DwellEndsAtMs() const;
+
  private:
   TriggerSettings m_settings;
   std::optional<int> m_field;  // of the current visit

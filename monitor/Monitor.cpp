@@ -42,7 +42,11 @@ QIcon MonitorIcon(bool running) {
 Monitor::Monitor(QString folder, Launcher& launcher, GlobalHotKeys& hotKeys)
     : m_folder(std::move(folder)), m_launcher(launcher), m_hotKeys(hotKeys) {
   m_clock.start();
-  connect(&m_poll, &QTimer::timeout, this, &Monitor::Tick);
+  connect(&m_poll, &QTimer::timeout, this, &Monitor::Look);
+  // A coarse timer may come some per cent of the dwell time early or late.
+  m_dwell.setSingleShot(true);
+  m_dwell.setTimerType(Qt::PreciseTimer);
+  connect(&m_dwell, &QTimer::timeout, this, &Monitor::Look);
   connect(&m_hotKeys, &GlobalHotKeys::Pressed, this, &Monitor::HotKeyPressed);
 }
 
@@ -57,6 +61,7 @@ bool Monitor::Start() {
 
 bool Monitor::Load() {
   m_poll.stop();
+  m_dwell.stop();
   m_nameBox.hide();
   m_fields = ReadAllFields(TIniFile(m_folder + QStringLiteral("/MV.pol")));
   m_settings = LoadSettings(TIniFile(m_folder + QStringLiteral("/MV.dat")));
@@ -75,6 +80,7 @@ void Monitor::Pause() {
   if (m_trigger.Paused()) return;
   m_trigger.Pause();
   m_poll.stop();
+  m_dwell.stop();
   m_nameBox.hide();
   GrabHotKeys();  // the launch key works in other programs again
   ShowState();
@@ -97,15 +103,20 @@ std::optional<int> Monitor::FieldUnderPointer(QPoint* global) const {
   return FieldAt(m_fields, *global - origin);
 }
 
-void Monitor::Tick() {
+void Monitor::Look() {
   QPoint global;
   const std::optional<int> field = FieldUnderPointer(&global);
-  if (const std::optional<int> start = m_trigger.PointerIn(field, m_clock.elapsed()))
-    Launch(*start);
+  const qint64 now = m_clock.elapsed();
+  if (const std::optional<int> start = m_trigger.PointerIn(field, now)) Launch(*start);
   if (const std::optional<int> shown = m_trigger.NameShown())
     m_nameBox.ShowBeside(m_fields[std::size_t(*shown)].name, global);
   else
     m_nameBox.hide();
+  // The start is due the dwell time after the entry, not at whichever look comes after that.
+  if (const std::optional<qint64> ends = m_trigger.DwellEndsAtMs())
+    m_dwell.start(int(std::max<qint64>(0, *ends - now)));
+  else
+    m_dwell.stop();
 }
 
 void Monitor::HotKeyPressed(ShortcutCode code) {

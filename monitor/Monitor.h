@@ -38,7 +38,8 @@ class Monitor : public QObject {
 
  private:
   bool Load();
-  void Tick();
+  // Looks where the pointer is now and acts on it.
+  void Look();
   void HotKeyPressed(ShortcutCode code);
   void LaunchKeyPressed();
   void Launch(int field);
@@ -56,6 +57,7 @@ class Monitor : public QObject {
   LaunchTrigger m_trigger{TriggerSettings{}};
   QElapsedTimer m_clock;
   QTimer m_poll;
+  QTimer m_dwell;  // a look when the dwell of the current visit runs out
   NameBox m_nameBox;
   QSet<ShortcutCode> m_heldReported;  // keys of other programs, each logged once
   std::unique_ptr<QMenu> m_trayMenu;

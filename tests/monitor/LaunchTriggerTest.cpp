@@ -176,4 +176,85 @@ TEST(LaunchTriggerTest, StartsOncePerVisitOnTheFirstTrigger) {
   }
 }
 
+// The pointer enters or leaves a field at a moment.
+struct Move {
+  qint64 atMs;
+  std::optional<int> field;
+};
+
+// A monitor's loop on the test's clock: it looks at the pointer at every move when it follows
+// the pointer by events, or at every tick of pollMs when it polls, and always when the trigger
+// says the dwell runs out. Gives each start with its moment.
+std::vector<std::pair<qint64, int>> RunLoop(TriggerSettings settings,
+                                            const std::vector<Move>& moves,
+                                            std::optional<qint64> pollMs, qint64 untilMs) {
+  LaunchTrigger trigger(settings);
+  std::vector<std::pair<qint64, int>> starts;
+  std::optional<int> field;
+  std::size_t nextMove = 0;
+  qint64 nextPoll = pollMs ? *pollMs : untilMs + 1;
+  for (;;) {
+    qint64 now = untilMs + 1;
+    if (!pollMs && nextMove < moves.size()) now = moves[nextMove].atMs;
+    if (pollMs) now = nextPoll;
+    if (const std::optional<qint64> ends = trigger.DwellEndsAtMs()) now = std::min(now, *ends);
+    if (now > untilMs) return starts;
+    while (nextMove < moves.size() && moves[nextMove].atMs <= now) field = moves[nextMove++].field;
+    if (pollMs && now == nextPoll) nextPoll += *pollMs;
+    if (const std::optional<int> started = trigger.PointerIn(field, now))
+      starts.emplace_back(now, *started);
+  }
+}
+
+TEST(LaunchTriggerTest, TheDwellRunsOutOnTimeWhateverTheLooksBetween) {
+  using Starts = std::vector<std::pair<qint64, int>>;
+  const struct {
+    const char* why;
+    TriggerSettings settings;
+    std::vector<Move> moves;
+    std::optional<qint64> pollMs;
+    Starts starts;
+  } cases[] = {
+      {"followed by events, the start comes the dwell time after the entry",
+       kDwell,
+       {{137, 0}},
+       none,
+       {{637, 0}}},
+      {"moves inside the field do not put the start off",
+       kDwell,
+       {{137, 0}, {300, 0}, {636, 0}},
+       none,
+       {{637, 0}}},
+      {"leaving before the time is up, the time counts from the next entry",
+       kDwell,
+       {{137, 0}, {400, none}, {450, 0}},
+       none,
+       {{950, 0}}},
+      {"straight from one field into another, each starts once on its own time",
+       kDwell,
+       {{0, 0}, {600, 1}},
+       none,
+       {{500, 0}, {1100, 1}}},
+      {"a dwell time of 0 starts at the entry",
+       TriggerSettings{true, false, 0},
+       {{42, 0}},
+       none,
+       {{42, 0}}},
+      {"with the dwell off nothing is ever due", kKey, {{0, 0}}, none, {}},
+      {"polled, the start comes the dwell time after the look that saw the entry, not at a later "
+       "tick",
+       kDwell,
+       {{137, 0}},
+       2000,
+       {{2500, 0}}},
+      {"polled faster than the dwell, the start does not wait for the next tick",
+       TriggerSettings{true, false, 450},
+       {{137, 0}},
+       200,
+       {{650, 0}}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RunLoop(c.settings, c.moves, c.pollMs, 10000), c.starts) << c.why;
+}
+
 }  // namespace
