@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "monitor/GlobalHotKeys.h"
+#include "monitor/PointerMoves.h"
 #include "monitor/SystemLog.h"
 #include "store/ProgramFiles.h"
 #include "store/TIniFile.h"
@@ -40,8 +41,12 @@ QIcon MonitorIcon(bool running) {
 }  // namespace
 
 Monitor::Monitor(QString folder, Launcher& launcher, GlobalHotKeys& hotKeys)
-    : m_folder(std::move(folder)), m_launcher(launcher), m_hotKeys(hotKeys) {
+    : m_folder(std::move(folder)),
+      m_launcher(launcher),
+      m_hotKeys(hotKeys),
+      m_moves(MakePointerMoves()) {
   m_clock.start();
+  connect(m_moves.get(), &PointerMoves::Moved, this, &Monitor::Look);
   connect(&m_poll, &QTimer::timeout, this, &Monitor::Look);
   // A coarse timer may come some per cent of the dwell time early or late.
   m_dwell.setSingleShot(true);
@@ -72,7 +77,9 @@ bool Monitor::Load() {
   m_trigger = LaunchTrigger({m_settings.cas, m_settings.key, m_settings.pocas});
   GrabHotKeys();
   // An interval of 0 would look at the pointer without a pause, at the cost of a whole core.
-  m_poll.start(std::max(1, m_settings.kontrola));
+  if (!m_moves->Reported()) m_poll.start(std::max(1, m_settings.kontrola));
+  // The pointer may rest in a field already, and no move need come to tell.
+  Look();
   return true;
 }
 
@@ -104,6 +111,7 @@ std::optional<int> Monitor::FieldUnderPointer(QPoint* global) const {
 }
 
 void Monitor::Look() {
+  if (m_trigger.Paused()) return;
   QPoint global;
   const std::optional<int> field = FieldUnderPointer(&global);
   const qint64 now = m_clock.elapsed();

@@ -1,6 +1,7 @@
 #pragma once
 // The monitor program at work: the fields and settings read from beside the executable, the look
-// at the pointer every polling interval, the name box, the hot keys and the tray icon.
+// at the pointer at each of its moves (or every polling interval where moves are not reported),
+// the name box, the hot keys and the tray icon.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -17,6 +18,7 @@
 #include "store/Settings.h"
 
 class GlobalHotKeys;
+class PointerMoves;
 class QSystemTrayIcon;
 class QMenu;
 
@@ -56,7 +58,8 @@ class Monitor : public QObject {
   std::vector<ActiveField> m_fields;
   LaunchTrigger m_trigger{TriggerSettings{}};
   QElapsedTimer m_clock;
-  QTimer m_poll;
+  std::unique_ptr<PointerMoves> m_moves;
+  QTimer m_poll;   // only where the moves are not reported
   QTimer m_dwell;  // a look when the dwell of the current visit runs out
   NameBox m_nameBox;
   QSet<ShortcutCode> m_heldReported;  // keys of other programs, each logged once

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -40,6 +42,24 @@ void Xdotool(const QStringList& arguments) {
   ASSERT_EQ(QProcess::execute("xdotool", arguments), 0) << arguments.join(' ').toStdString();
 }
 
+xcb_connection_t* Connection() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+// Moves the pointer as a mouse does, through XTest: the monitor follows the device's moves, which
+// a warp of the pointer (xdotool mousemove) does not make.
+void MovePointer(QPoint to) {
+  xcb_connection_t* connection = Connection();
+  ASSERT_NE(connection, nullptr);
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  xcb_generic_error_t* error = xcb_request_check(
+      connection, xcb_test_fake_input_checked(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME,
+                                              root, std::int16_t(to.x()), std::int16_t(to.y()), 0));
+  EXPECT_EQ(error, nullptr) << "XTest refused to move the pointer";
+  std::free(error);
+}
+
 // The monitor's green, anywhere in the stretch where the box stands beside the pointer.
 bool GreenBoxBeside(QPoint pointer) {
   const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
@@ -65,7 +85,7 @@ class RealMonitor : public ::testing::Test {
         Path("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     // Each start of the field's program adds a line.
     PutScript("zapis", "echo \"$@\" >> '" + Path("spusteno.txt") + "'\n");
-    Xdotool({"mousemove", "600", "600"});
+    MovePointer({600, 600});
   }
 
   void TearDown() override {
@@ -141,7 +161,7 @@ TEST_F(RealMonitor, RestingInAFieldStartsItsProgram) {
   PutField();
   PutSettings(true, false);
   Start(m_monitor);
-  Xdotool({"mousemove", "150", "150"});
+  MovePointer(kInField);
   ASSERT_TRUE(WaitFor([&] { return !Started().isEmpty(); }));
   EXPECT_EQ(Started(), QStringList{"roh"});
   // The box goes when the program starts.
@@ -166,7 +186,7 @@ TEST_F(RealMonitor, ARelativeProgramStartsTheFileBesideTheMonitor) {
   ASSERT_TRUE(decoy.setPermissions(decoy.permissions() | QFileDevice::ExeOwner));
   m_monitor.setWorkingDirectory(home.path());
   Start(m_monitor);
-  Xdotool({"mousemove", "150", "150"});
+  MovePointer(kInField);
   ASSERT_TRUE(WaitFor([&] { return !Started().isEmpty(); }));
   EXPECT_EQ(Started(), QStringList{"roh"});
 }
@@ -183,9 +203,9 @@ TEST_F(RealMonitor, FiresAtThePhysicalPlaceWhateverTheScaleVariablesSay) {
   };
   int fired = 0;
   for (const QStringList& environment : environments) {
-    Xdotool({"mousemove", "600", "600"});
+    MovePointer({600, 600});
     Start(m_monitor, environment);
-    Xdotool({"mousemove", "120", "120"});
+    MovePointer({120, 120});
     EXPECT_TRUE(WaitFor([&] { return Started().size() > fired; }))
         << environment.join(' ').toStdString();
     fired = int(Started().size());
@@ -194,10 +214,42 @@ TEST_F(RealMonitor, FiresAtThePhysicalPlaceWhateverTheScaleVariablesSay) {
   }
 }
 
+// The dwell time counts from the move that enters the field, whatever the polling interval: a
+// monitor that waits for a look at the pointer starts the program an interval late, or later.
+TEST_F(RealMonitor, TheDwellStartsTheProgramOnTimeAtALongPollingInterval) {
+  PutScript("cas", "date +%s%N >> '" + Path("spusteno.txt") + "'\n");
+  {
+    TIniFile list(Path("MV.pol"));
+    AppendField(list, {"Roh", Path("cas"), 255, 100, 100, 200, 200});
+  }
+  PutSettings(true, false);
+  constexpr int kKontrola = 10000, kPocas = 500;
+  {
+    TIniFile file(Path("MV.dat"));
+    Settings settings = LoadSettings(file);
+    settings.kontrola = kKontrola;
+    settings.pocas = kPocas;
+    SaveSettings(file, settings);
+  }
+  // Started with the pointer in the field, the monitor starts the program once it is up and
+  // watching; the entry that counts is the next one.
+  MovePointer(kInField);
+  Start(m_monitor);
+  ASSERT_TRUE(WaitFor([&] { return Started().size() == 1; }));
+  MovePointer({600, 600});
+  QTest::qWait(100);
+  const qint64 enteredMs = QDateTime::currentMSecsSinceEpoch();
+  MovePointer(kInField);
+  ASSERT_TRUE(WaitFor([&] { return Started().size() == 2; }));
+  const qint64 startedMs = Started().last().toLongLong() / 1000000;
+  EXPECT_GE(startedMs - enteredMs, kPocas) << "started before the dwell time was up";
+  EXPECT_LT(startedMs - enteredMs, kPocas + kKontrola / 2) << "started a polling interval late";
+}
+
 TEST_F(RealMonitor, ShowsTheNameBoxAndObeysItsHotKeys) {
   PutField();
   PutSettings(false, true);
-  Xdotool({"mousemove", "150", "150"});
+  MovePointer(kInField);
   Start(m_monitor);
   ASSERT_TRUE(WaitFor([&] { return GreenBoxBeside(kInField); })) << "no green box";
 
@@ -223,9 +275,8 @@ TEST_F(RealMonitor, ShowsTheNameBoxAndObeysItsHotKeys) {
 }
 
 TEST_F(RealMonitor, AKeyAnotherProgramHoldsIsLoggedAndTheOthersStillWork) {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  ASSERT_NE(x11, nullptr);
-  xcb_connection_t* connection = x11->connection();
+  xcb_connection_t* connection = Connection();
+  ASSERT_NE(connection, nullptr);
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
   // F9 is key code 75 on the X server's own keyboard map, which xdotool and Xvfb use.
   constexpr xcb_keycode_t kF9Key = 75;
@@ -237,7 +288,7 @@ TEST_F(RealMonitor, AKeyAnotherProgramHoldsIsLoggedAndTheOthersStillWork) {
 
   PutField();
   PutSettings(false, true);
-  Xdotool({"mousemove", "150", "150"});
+  MovePointer(kInField);
   Start(m_monitor);
   ASSERT_TRUE(WaitFor([&] { return GreenBoxBeside(kInField); }));
   Xdotool({"key", "ctrl+shift+F12"});
@@ -253,7 +304,7 @@ TEST_F(RealMonitor, AKeyAnotherProgramHoldsIsLoggedAndTheOthersStillWork) {
 TEST_F(RealMonitor, ResumeReadsTheFieldsAgain) {
   PutField();
   PutSettings(false, true);
-  Xdotool({"mousemove", "150", "150"});
+  MovePointer(kInField);
   Start(m_monitor);
   ASSERT_TRUE(WaitFor([&] { return GreenBoxBeside(kInField); }));
 
@@ -265,7 +316,7 @@ TEST_F(RealMonitor, ResumeReadsTheFieldsAgain) {
   Xdotool({"key", "ctrl+shift+F10"});
   ASSERT_TRUE(WaitFor([&] { return !GreenBoxBeside(kInField); })) << "the old place still counts";
   const QPoint moved(550, 550);
-  Xdotool({"mousemove", "550", "550"});
+  MovePointer(moved);
   EXPECT_TRUE(WaitFor([&] { return GreenBoxBeside(moved); })) << "the new place does not count";
 }
 
@@ -298,7 +349,7 @@ TEST_F(RealMonitor, GrabsALetterWhereTheCzechLayoutHasIt) {
     settings.spustit = kCtrlShift | 'Z';
     SaveSettings(file, settings);
   }
-  Xdotool({"mousemove", "150", "150"});
+  MovePointer(kInField);
   Start(m_monitor);
   const bool shown = WaitFor([&] { return GreenBoxBeside(kInField); });
   if (shown) Xdotool({"key", "ctrl+shift+z"});
@@ -327,7 +378,7 @@ TEST_F(RealMonitor, WithoutFieldsStartsTheSettingsProgramWithM) {
 TEST_F(RealMonitor, ASecondMonitorEndsAtOnce) {
   PutField();
   PutSettings(false, true);
-  Xdotool({"mousemove", "150", "150"});
+  MovePointer(kInField);
   Start(m_monitor);
   ASSERT_TRUE(WaitFor([&] { return GreenBoxBeside(kInField); }));
   Start(m_second);
