@@ -26,15 +26,25 @@ QString ShortcutName(ShortcutCode code) {
   return name + VirtualKeyName(std::uint8_t(code & 0xFF));
 }
 
-// The tray icon's picture: green while running, red while paused.
+// The tray icon's picture: a green disc while it watches, a red square with the two bars of a
+// pause while paused, so that the state shows to those who cannot tell red from green too.
 QIcon MonitorIcon(bool running) {
   QPixmap picture(32, 32);
   picture.fill(Qt::transparent);
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(Qt::black, 2));
-  painter.setBrush(running ? QColor(0, 200, 0) : QColor(220, 0, 0));
-  painter.drawEllipse(QRectF(2, 2, 28, 28));
+  if (running) {
+    painter.setBrush(QColor(0, 200, 0));
+    painter.drawEllipse(QRectF(2, 2, 28, 28));
+  } else {
+    painter.setBrush(QColor(220, 0, 0));
+    painter.drawRoundedRect(QRectF(3, 3, 26, 26), 4, 4);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(10, 8, 4, 16));
+    painter.drawRect(QRectF(18, 8, 4, 16));
+  }
   return QIcon(picture);
 }
 
@@ -176,18 +186,24 @@ void Monitor::StartSetupProgram(const QStringList& arguments) {
 void Monitor::MakeTrayIcon() {
   if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
   m_trayMenu = std::make_unique<QMenu>();
-  m_trayMenu->addAction(QStringLiteral("Pozastavit"), this, &Monitor::Pause);
-  m_trayMenu->addAction(QStringLiteral("Znovu spustit"), this, &Monitor::Resume);
+  m_pauseItem = m_trayMenu->addAction(QStringLiteral("Pozastavit"), this, &Monitor::Pause);
+  m_resumeItem = m_trayMenu->addAction(QStringLiteral("Znovu spustit"), this, &Monitor::Resume);
   m_trayMenu->addAction(QStringLiteral("Nastavení..."), this, [this] { StartSetupProgram({}); });
   m_trayMenu->addAction(QStringLiteral("Ukončit"), qApp, &QCoreApplication::quit);
   m_tray = std::make_unique<QSystemTrayIcon>();
-  m_tray->setToolTip(QStringLiteral("Mivok"));
   m_tray->setContextMenu(m_trayMenu.get());
 }
 
 void Monitor::ShowState() {
   if (!m_tray) return;
-  m_tray->setIcon(MonitorIcon(!m_trigger.Paused()));
+  const bool running = !m_trigger.Paused();
+  m_tray->setIcon(MonitorIcon(running));
+  m_tray->setToolTip(running ? QStringLiteral("Mivok – sleduje ukazatel")
+                             : QStringLiteral("Mivok – pozastaven"));
+  // Only what changes the state: a resume while watching would only read the files again, which
+  // the resume hot key still does.
+  m_pauseItem->setEnabled(running);
+  m_resumeItem->setEnabled(!running);
   m_tray->show();
 }
 

@@ -20,6 +20,7 @@
 class GlobalHotKeys;
 class PointerMoves;
 class QSystemTrayIcon;
+class QAction;
 class QMenu;
 
 // Logs why the monitor program cannot run here, and shows it as a tray message where there is a
@@ -64,5 +65,7 @@ class Monitor : public QObject {
   NameBox m_nameBox;
   QSet<ShortcutCode> m_heldReported;  // keys of other programs, each logged once
   std::unique_ptr<QMenu> m_trayMenu;
+  QAction* m_pauseItem = nullptr;   // owned by the menu
+  QAction* m_resumeItem = nullptr;  // owned by the menu
   std::unique_ptr<QSystemTrayIcon> m_tray;
 };

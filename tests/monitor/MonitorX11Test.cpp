@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 
+#include "DesktopBus.h"
 #include "store/FieldList.h"
 #include "store/Settings.h"
 #include "store/TIniFile.h"
@@ -85,6 +86,8 @@ class RealMonitor : public ::testing::Test {
         Path("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     // Each start of the field's program adds a line.
     PutScript("zapis", "echo \"$@\" >> '" + Path("spusteno.txt") + "'\n");
+    // The desktop's services are the test's own: none, unless the test serves one.
+    ASSERT_TRUE(m_bus.Start()) << "dbus-daemon cannot be started";
     MovePointer({600, 600});
   }
 
@@ -133,6 +136,7 @@ class RealMonitor : public ::testing::Test {
     environment.insert("XDG_RUNTIME_DIR", Path("run"));
     environment.remove("WAYLAND_DISPLAY");
     environment.remove("XDG_SESSION_TYPE");
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", m_bus.Address());
     for (const QString& entry : extraEnvironment)
       environment.insert(entry.section('=', 0, 0), entry.section('=', 1));
     process.setProcessEnvironment(environment);
@@ -146,11 +150,23 @@ class RealMonitor : public ::testing::Test {
     return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
   }
 
+  // The tray icon once its tooltip says this; nothing when it never does.
+  std::optional<TrayIconState> TrayIconSaying(const char* toolTip) {
+    std::optional<TrayIconState> icon;
+    WaitFor([&] {
+      icon = m_bus.TrayIcon();
+      return icon && icon->toolTip == QString::fromUtf8(toolTip);
+    });
+    if (icon && icon->toolTip != QString::fromUtf8(toolTip)) icon.reset();
+    return icon;
+  }
+
   bool Ended(QProcess& process) {
     return WaitFor([&] { return process.state() == QProcess::NotRunning; });
   }
 
   QTemporaryDir m_dir;
+  DesktopBus m_bus;
   QProcess m_monitor;
   QProcess m_second;
 };
@@ -318,6 +334,42 @@ TEST_F(RealMonitor, ResumeReadsTheFieldsAgain) {
   const QPoint moved(550, 550);
   MovePointer(moved);
   EXPECT_TRUE(WaitFor([&] { return GreenBoxBeside(moved); })) << "the new place does not count";
+}
+
+// Where shapes are: the picture's opaque pixels.
+QImage Shape(const QImage& picture) {
+  QImage shape(picture.size(), QImage::Format_Mono);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      shape.setPixel(x, y, qAlpha(picture.pixel(x, y)) >= 128 ? 1 : 0);
+  return shape;
+}
+
+TEST_F(RealMonitor, TheTraySaysTheStateInWordsAndShape) {
+  ASSERT_TRUE(m_bus.ServeTray());
+  PutField();
+  PutSettings(false, true);
+  Start(m_monitor);
+  const std::optional<TrayIconState> running = TrayIconSaying("Mivok – sleduje ukazatel");
+  ASSERT_TRUE(running) << "no tray icon that says it watches";
+  EXPECT_EQ(running->menuItems.value("Pozastavit"), true);
+  EXPECT_EQ(running->menuItems.value("Znovu spustit"), false);
+  EXPECT_EQ(running->menuItems.value(QString::fromUtf8("Nastavení...")), true);
+  EXPECT_EQ(running->menuItems.value(QString::fromUtf8("Ukončit")), true);
+
+  Xdotool({"key", "ctrl+shift+F9"});
+  const std::optional<TrayIconState> paused = TrayIconSaying("Mivok – pozastaven");
+  ASSERT_TRUE(paused) << "the tray does not say it is paused";
+  EXPECT_EQ(paused->menuItems.value("Pozastavit"), false);
+  EXPECT_EQ(paused->menuItems.value("Znovu spustit"), true);
+  ASSERT_FALSE(running->picture.isNull());
+  ASSERT_FALSE(paused->picture.isNull());
+  EXPECT_NE(Shape(running->picture), Shape(paused->picture)) << "the state is told by colour alone";
+
+  Xdotool({"key", "ctrl+shift+F10"});
+  const std::optional<TrayIconState> resumed = TrayIconSaying("Mivok – sleduje ukazatel");
+  ASSERT_TRUE(resumed) << "the tray does not say it watches again";
+  EXPECT_EQ(resumed->menuItems.value("Pozastavit"), true);
 }
 
 // setxkbmap on the test's X server; its output, or nothing when it failed.
