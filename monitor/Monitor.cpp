@@ -8,6 +8,7 @@
 #include <QSystemTrayIcon>
 #include <algorithm>
 
+#include "monitor/DesktopNotice.h"
 #include "monitor/GlobalHotKeys.h"
 #include "monitor/PointerMoves.h"
 #include "monitor/SystemLog.h"
@@ -16,6 +17,9 @@
 #include "windows/vcl/VirtualKeys.h"
 
 namespace {
+
+// How long a tray message stays, time enough to read two lines.
+constexpr int kMessageShownMs = 10000;
 
 // How a log message names a hot key, in the short form of key combinations in menus.
 QString ShortcutName(ShortcutCode code) {
@@ -57,6 +61,7 @@ Monitor::Monitor(QString folder, Launcher& launcher, GlobalHotKeys& hotKeys)
       m_moves(MakePointerMoves()) {
   m_clock.start();
   connect(m_moves.get(), &PointerMoves::Moved, this, &Monitor::Look);
+  connect(&m_launcher, &OpenerWatch::Failed, this, &Monitor::Tell);
   connect(&m_poll, &QTimer::timeout, this, &Monitor::Look);
   // A coarse timer may come some per cent of the dwell time early or late.
   m_dwell.setSingleShot(true);
@@ -160,9 +165,19 @@ void Monitor::Launch(int field) {
   // The box goes at once, to show that the program is on its way.
   m_nameBox.hide();
   const ActiveField& f = m_fields[std::size_t(field)];
+  m_launcher.SetField(f.name);
   if (const std::optional<QString> failure =
           StartFieldProgram(f.name, f.program, m_folder, m_launcher))
-    LogToSystem(*failure);
+    Tell(*failure);
+}
+
+void Monitor::Tell(const QString& message) {
+  LogToSystem(message);
+  if (m_tray)
+    m_tray->showMessage(QStringLiteral("Mivok"), message, QSystemTrayIcon::Warning,
+                        kMessageShownMs);
+  else
+    ShowDesktopNotice(message);
 }
 
 void Monitor::GrabHotKeys() {
@@ -209,13 +224,12 @@ void Monitor::ShowState() {
 
 void ShowRefusal(const QString& message) {
   LogToSystem(message);
-  if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+  if (ShowDesktopNotice(message) || !QSystemTrayIcon::isSystemTrayAvailable()) return;
   QSystemTrayIcon tray(MonitorIcon(false));
   tray.show();
-  constexpr int kShownMs = 10000;
-  tray.showMessage(QStringLiteral("Mivok"), message, QSystemTrayIcon::Warning, kShownMs);
+  tray.showMessage(QStringLiteral("Mivok"), message, QSystemTrayIcon::Warning, kMessageShownMs);
   // The message lives as long as its icon: end once the user has had the time to read it.
-  QTimer::singleShot(kShownMs, qApp, &QCoreApplication::quit);
+  QTimer::singleShot(kMessageShownMs, qApp, &QCoreApplication::quit);
   QObject::connect(&tray, &QSystemTrayIcon::messageClicked, qApp, &QCoreApplication::quit);
   QApplication::exec();
 }

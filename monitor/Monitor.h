@@ -13,6 +13,7 @@
 
 #include "monitor/LaunchTrigger.h"
 #include "monitor/NameBox.h"
+#include "monitor/OpenerWatch.h"
 #include "monitor/ProgramStart.h"
 #include "store/FieldList.h"
 #include "store/Settings.h"
@@ -23,8 +24,9 @@ class QSystemTrayIcon;
 class QAction;
 class QMenu;
 
-// Logs why the monitor program cannot run here, and shows it as a tray message where there is a
-// tray; returns when the message has been shown.
+// Logs why the monitor program does not run (no X11 session, one running already) and tells the
+// user: as a notice of the desktop's notification service, else as a tray message where there
+// is a tray; returns when the message has been handed over or has been shown.
 void ShowRefusal(const QString& message);
 
 class Monitor : public QObject {
@@ -46,6 +48,8 @@ class Monitor : public QObject {
   void HotKeyPressed(ShortcutCode code);
   void LaunchKeyPressed();
   void Launch(int field);
+  // A failure the user must hear of: to the log, and as a notice.
+  void Tell(const QString& message);
   void ShowState();
   void GrabHotKeys();
   void StartSetupProgram(const QStringList& arguments);
@@ -53,7 +57,7 @@ class Monitor : public QObject {
   std::optional<int> FieldUnderPointer(QPoint* global) const;
 
   QString m_folder;
-  Launcher& m_launcher;
+  OpenerWatch m_launcher;
   GlobalHotKeys& m_hotKeys;
   Settings m_settings;
   std::vector<ActiveField> m_fields;

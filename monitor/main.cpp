@@ -32,7 +32,10 @@ int main(int argc, char* argv[]) {
   QLockFile lock(
       QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath("MV.lock"));
   lock.setStaleLockTime(0);
-  if (!lock.tryLock(0)) return 0;
+  if (!lock.tryLock(0)) {
+    ShowRefusal(QStringLiteral("Mivok už běží."));
+    return 0;
+  }
 
   DetachedProcessLauncher launcher;
   const std::unique_ptr<GlobalHotKeys> hotKeys = MakeGlobalHotKeys();

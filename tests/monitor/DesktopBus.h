@@ -81,6 +81,7 @@ class DesktopBus {
   bool ServeTray();
 
   const FakeNotifications& Notifications() const { return m_notifications; }
+  void ClearNotices() { m_notifications.notices.clear(); }
   // The icon registered first with the tray host, as shown now; nothing when there is none.
   std::optional<TrayIconState> TrayIcon() const;
 

@@ -336,6 +336,52 @@ TEST_F(RealMonitor, ResumeReadsTheFieldsAgain) {
   EXPECT_TRUE(WaitFor([&] { return GreenBoxBeside(moved); })) << "the new place does not count";
 }
 
+// A field whose file is gone, and a document that no application opens (the desktop's opener, a
+// stand-in here, says so by its exit code): each is told by a notice that names the field and
+// why, with a tray and without, and each still goes to the log.
+TEST_F(RealMonitor, AProgramThatCannotStartOrOpenIsToldByANotice) {
+  ASSERT_TRUE(m_bus.ServeNotifications());
+  {
+    TIniFile list(Path("MV.pol"));
+    AppendField(list, {"Chybí", Path("smazany"), 255, 100, 100, 200, 200});
+    AppendField(list, {"Dopis", Path("dopis.xyz"), 255, 400, 100, 200, 200});
+  }
+  QFile document(Path("dopis.xyz"));
+  ASSERT_TRUE(document.open(QIODevice::WriteOnly));
+  document.close();
+  ASSERT_TRUE(QDir(m_dir.path()).mkdir("opener"));
+  PutScript("opener/xdg-open",
+            "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+  PutSettings(true, false);
+  const QString path = Path("opener") + ':' + qEnvironmentVariable("PATH");
+  for (const bool tray : {false, true}) {
+    if (tray) {
+      ASSERT_TRUE(m_bus.ServeTray());
+    }
+    const char* with = tray ? "with a tray" : "without a tray";
+    m_bus.ClearNotices();
+    MovePointer({600, 600});
+    Start(m_monitor, {"PATH=" + path});
+    MovePointer({150, 150});
+    ASSERT_TRUE(WaitFor([&] { return m_bus.Notifications().notices.size() == 1; })) << with;
+    MovePointer({450, 150});
+    ASSERT_TRUE(WaitFor([&] { return m_bus.Notifications().notices.size() == 2; })) << with;
+    const auto& notices = m_bus.Notifications().notices;
+    EXPECT_EQ(notices[0].body, QString::fromUtf8("Pole „Chybí“: program „%1“ nelze spustit, "
+                                                 "soubor neexistuje.")
+                                   .arg(Path("smazany")))
+        << with;
+    EXPECT_EQ(notices[1].body, QString::fromUtf8("Pole „Dopis“: soubor „%1“ se nepodařilo otevřít, "
+                                                 "není určen program, který by jej otevřel.")
+                                   .arg(Path("dopis.xyz")))
+        << with;
+    m_monitor.kill();
+    ASSERT_TRUE(m_monitor.waitForFinished(kWaitMs));
+    const QString log = QString::fromUtf8(m_monitor.readAllStandardError());
+    for (const auto& notice : notices) EXPECT_TRUE(log.contains(notice.body)) << with;
+  }
+}
+
 // Where shapes are: the picture's opaque pixels.
 QImage Shape(const QImage& picture) {
   QImage shape(picture.size(), QImage::Format_Mono);
@@ -427,7 +473,8 @@ TEST_F(RealMonitor, WithoutFieldsStartsTheSettingsProgramWithM) {
   EXPECT_EQ(QString::fromUtf8(record.readAll()), m_dir.path() + "\n[m]\n");
 }
 
-TEST_F(RealMonitor, ASecondMonitorEndsAtOnce) {
+TEST_F(RealMonitor, ASecondMonitorEndsAtOnceAndSaysThatMivokRuns) {
+  ASSERT_TRUE(m_bus.ServeNotifications());
   PutField();
   PutSettings(false, true);
   MovePointer(kInField);
@@ -437,6 +484,8 @@ TEST_F(RealMonitor, ASecondMonitorEndsAtOnce) {
   ASSERT_TRUE(Ended(m_second));
   EXPECT_EQ(m_second.exitCode(), 0);
   EXPECT_EQ(m_monitor.state(), QProcess::Running);
+  ASSERT_EQ(m_bus.Notifications().notices.size(), 1);
+  EXPECT_EQ(m_bus.Notifications().notices.first().body, QString::fromUtf8("Mivok už běží."));
 }
 
 TEST_F(RealMonitor, RefusesAWaylandSession) {
