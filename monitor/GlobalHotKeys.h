@@ -1,6 +1,7 @@
 #pragma once
 // Keys that reach the monitor program whichever window has the focus. The codes are the shortcut
-// codes of the settings file: a Windows virtual-key code with the Shift, Ctrl and Alt bits.
+// codes of the settings file: a Windows virtual-key code with the Shift, Ctrl and Alt bits, so
+// which physical key a code names depends on the keyboard layout in use.
 
 #include <QObject>
 #include <memory>
@@ -17,6 +18,9 @@ class GlobalHotKeys : public QObject {
 
  signals:
   void Pressed(ShortcutCode code);
+  // The keyboard map or the layout in use has changed: the keys grabbed may no longer be the ones
+  // that give the codes, until they are grabbed again.
+  void KeyboardChanged();
 };
 
 // The window system's own.

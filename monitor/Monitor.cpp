@@ -68,6 +68,8 @@ Monitor::Monitor(QString folder, Launcher& launcher, GlobalHotKeys& hotKeys)
   m_dwell.setTimerType(Qt::PreciseTimer);
   connect(&m_dwell, &QTimer::timeout, this, &Monitor::Look);
   connect(&m_hotKeys, &GlobalHotKeys::Pressed, this, &Monitor::HotKeyPressed);
+  // The hot keys are the keys that type them now, not where they were when grabbed.
+  connect(&m_hotKeys, &GlobalHotKeys::KeyboardChanged, this, &Monitor::GrabHotKeys);
 }
 
 Monitor::~Monitor() = default;

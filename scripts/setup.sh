@@ -12,7 +12,8 @@ MIVOK_HOME=${MIVOK_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/mivok}
 # geometry, the Czech keyboard layout, monitors and the desktop's scale (xrandr, xrdb); the
 # desktop's launchers, gio and systemd's autostart generator, that start the desktop entries).
 BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-  libgl-dev libxkbcommon-x11-dev libxcb1-dev libxcb-xinput-dev fonts-liberation xdg-utils)
+  libgl-dev libxkbcommon-x11-dev libxcb1-dev libxcb-xinput-dev libxcb-xkb-dev fonts-liberation
+  xdg-utils)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-xkb-utils xkb-data
   libxcb-xtest0-dev desktop-file-utils libglib2.0-bin systemd strace xdotool openbox xclip
   x11-utils x11-xserver-utils)

@@ -234,9 +234,14 @@ TEST_F(RealMonitor, FiresAtThePhysicalPlaceWhateverTheScaleVariablesSay) {
 // monitor that waits for a look at the pointer starts the program an interval late, or later.
 TEST_F(RealMonitor, TheDwellStartsTheProgramOnTimeAtALongPollingInterval) {
   PutScript("cas", "date +%s%N >> '" + Path("spusteno.txt") + "'\n");
+  PutScript("jinde", "touch '" + Path("jinde.txt") + "'\n");
+  // The pointer waits in "Jinde" until the monitor shows that it watches: by the box, or by
+  // starting that field's program once the dwell time is up.
+  const QPoint elsewhere(550, 550);
   {
     TIniFile list(Path("MV.pol"));
     AppendField(list, {"Roh", Path("cas"), 255, 100, 100, 200, 200});
+    AppendField(list, {"Jinde", Path("jinde"), 255, 500, 500, 200, 200});
   }
   PutSettings(true, false);
   constexpr int kKontrola = 10000, kPocas = 500;
@@ -247,16 +252,13 @@ TEST_F(RealMonitor, TheDwellStartsTheProgramOnTimeAtALongPollingInterval) {
     settings.pocas = kPocas;
     SaveSettings(file, settings);
   }
-  // Started with the pointer in the field, the monitor starts the program once it is up and
-  // watching; the entry that counts is the next one.
-  MovePointer(kInField);
+  MovePointer(elsewhere);
   Start(m_monitor);
-  ASSERT_TRUE(WaitFor([&] { return Started().size() == 1; }));
-  MovePointer({600, 600});
-  QTest::qWait(100);
+  ASSERT_TRUE(
+      WaitFor([&] { return GreenBoxBeside(elsewhere) || QFile::exists(Path("jinde.txt")); }));
   const qint64 enteredMs = QDateTime::currentMSecsSinceEpoch();
   MovePointer(kInField);
-  ASSERT_TRUE(WaitFor([&] { return Started().size() == 2; }));
+  ASSERT_TRUE(WaitFor([&] { return Started().size() == 1; }));
   const qint64 startedMs = Started().last().toLongLong() / 1000000;
   EXPECT_GE(startedMs - enteredMs, kPocas) << "started before the dwell time was up";
   EXPECT_LT(startedMs - enteredMs, kPocas + kKontrola / 2) << "started a polling interval late";
@@ -428,34 +430,146 @@ std::optional<QString> SetXkbMap(const QStringList& arguments) {
   return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
+// A monitor on a keyboard layout the test sets; the X server gets its own layout back for whatever
+// runs on it next.
+class LayoutMonitor : public RealMonitor {
+ protected:
+  void SetUp() override {
+    RealMonitor::SetUp();
+    const std::optional<QString> before = SetXkbMap({"-query"});
+    ASSERT_TRUE(before) << "setxkbmap is not installed or cannot reach the X server";
+    for (const QString& line : before->split('\n')) {
+      const QString value = line.section(':', 1).trimmed();
+      if (line.startsWith("layout:")) m_layout = value;
+      if (line.startsWith("variant:")) m_variant = value;
+      if (line.startsWith("options:")) m_options = value;
+    }
+    m_restore = true;
+  }
+
+  void TearDown() override {
+    // -option "" first: options add up otherwise.
+    if (m_restore) {
+      EXPECT_TRUE(SetXkbMap(
+          {"-layout", m_layout, "-variant", m_variant, "-option", "", "-option", m_options}));
+    }
+    RealMonitor::TearDown();
+  }
+
+  // The launch key Ctrl+Shift+Z, with the pointer in the field once the monitor shows it.
+  void StartWithLaunchKeyZ() {
+    PutField();
+    PutSettings(false, true);
+    {
+      TIniFile file(Path("MV.dat"));
+      Settings settings = LoadSettings(file);
+      settings.spustit = kCtrlShift | 'Z';
+      SaveSettings(file, settings);
+    }
+    MovePointer(kInField);
+    Start(m_monitor);
+    ASSERT_TRUE(WaitFor([&] { return GreenBoxBeside(kInField); }));
+  }
+
+  QString m_layout, m_variant, m_options;
+  bool m_restore = false;
+};
+
+// Keys by their X key codes on the server's evdev map, which Xvfb uses: the keys at the US places
+// of Z and Y (on the Czech layout they type y and z), the left Ctrl and Shift, and Caps Lock.
+constexpr xcb_keycode_t kKeyAB01 = 52, kKeyAD06 = 29, kControlL = 37, kShiftL = 50, kCapsLock = 66;
+
+// Presses the keys in order and lets them go in the reverse order, as a user does, through XTest.
+void PressKeys(const std::vector<xcb_keycode_t>& keys) {
+  xcb_connection_t* connection = Connection();
+  ASSERT_NE(connection, nullptr);
+  const auto send = [&](std::uint8_t type, xcb_keycode_t key) {
+    xcb_generic_error_t* error = xcb_request_check(
+        connection,
+        xcb_test_fake_input_checked(connection, type, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0));
+    EXPECT_EQ(error, nullptr) << "XTest refused key " << int(key);
+    std::free(error);
+  };
+  for (xcb_keycode_t key : keys) send(XCB_KEY_PRESS, key);
+  for (auto key = keys.rbegin(); key != keys.rend(); ++key) send(XCB_KEY_RELEASE, *key);
+}
+
+// Whether another client holds Ctrl+Shift with this key: a grab of it is refused.
+bool HeldElsewhere(xcb_keycode_t key) {
+  xcb_connection_t* connection = Connection();
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  const std::uint16_t ctrlShift = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT;
+  xcb_generic_error_t* error =
+      xcb_request_check(connection, xcb_grab_key_checked(connection, 1, root, ctrlShift, key,
+                                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+  if (error) {
+    std::free(error);
+    return true;
+  }
+  xcb_ungrab_key(connection, key, root, ctrlShift);
+  xcb_flush(connection);
+  return false;
+}
+
 // On the Czech layout Z sits where the US layout has Y: the launch key Ctrl+Shift+Z must be the
 // key that types z, not the one at the US place of Z.
-TEST_F(RealMonitor, GrabsALetterWhereTheCzechLayoutHasIt) {
-  const std::optional<QString> before = SetXkbMap({"-query"});
-  ASSERT_TRUE(before) << "setxkbmap is not installed or cannot reach the X server";
-  QString layout, variant;
-  for (const QString& line : before->split('\n')) {
-    if (line.startsWith("layout:")) layout = line.section(':', 1).trimmed();
-    if (line.startsWith("variant:")) variant = line.section(':', 1).trimmed();
-  }
+TEST_F(LayoutMonitor, GrabsALetterWhereTheCzechLayoutHasIt) {
   ASSERT_TRUE(SetXkbMap({"-layout", "cz"}));
-  PutField();
-  PutSettings(false, true);
+  StartWithLaunchKeyZ();
+  Xdotool({"key", "ctrl+shift+z"});
+  EXPECT_TRUE(WaitFor([&] { return !Started().isEmpty(); }))
+      << "Ctrl+Shift+Z on the Czech layout started nothing";
+}
+
+// The layout changes while the monitor runs, by a new keyboard map or by a switch between the
+// layouts of one map: the launch key moves to the key that types z now, and the key that typed
+// it before is let go.
+TEST_F(LayoutMonitor, ALetterHotKeyFollowsTheLayoutWhileRunning) {
+  ASSERT_TRUE(SetXkbMap({"-layout", "us", "-option", ""}));
+  // Another field to step into between the steps, so that the monitor is seen to have left "Roh".
+  const QPoint elsewhere(550, 550);
   {
-    TIniFile file(Path("MV.dat"));
-    Settings settings = LoadSettings(file);
-    settings.spustit = kCtrlShift | 'Z';
-    SaveSettings(file, settings);
+    TIniFile list(Path("MV.pol"));
+    AppendField(list, {"Jinde", Path("zapis") + " jinde", 255, 500, 500, 200, 200});
   }
-  MovePointer(kInField);
-  Start(m_monitor);
-  const bool shown = WaitFor([&] { return GreenBoxBeside(kInField); });
-  if (shown) Xdotool({"key", "ctrl+shift+z"});
-  const bool started = shown && WaitFor([&] { return !Started().isEmpty(); });
-  // The server keeps its layout for whatever runs on it next.
-  EXPECT_TRUE(SetXkbMap({"-layout", layout, "-variant", variant}));
-  ASSERT_TRUE(shown);
-  EXPECT_TRUE(started) << "Ctrl+Shift+Z on the Czech layout started nothing";
+  StartWithLaunchKeyZ();
+  const struct {
+    const char* why;
+    QStringList setxkbmap;                    // none: the map stays
+    std::vector<xcb_keycode_t> switchLayout;  // keys pressed after it
+    xcb_keycode_t typesZ;
+    xcb_keycode_t typesY;
+  } steps[] = {
+      {"US, as started", {}, {}, kKeyAB01, kKeyAD06},
+      {"Czech, a new map", {"-layout", "cz"}, {}, kKeyAD06, kKeyAB01},
+      {"US and Czech in one map, the first",
+       {"-layout", "us,cz", "-option", "grp:caps_toggle"},
+       {},
+       kKeyAB01,
+       kKeyAD06},
+      {"US and Czech in one map, switched to the second", {}, {kCapsLock}, kKeyAD06, kKeyAB01},
+  };
+  int starts = 0;
+  for (const auto& step : steps) {
+    if (!step.setxkbmap.isEmpty()) {
+      ASSERT_TRUE(SetXkbMap(step.setxkbmap)) << step.why;
+    }
+    if (!step.switchLayout.empty()) PressKeys(step.switchLayout);
+    // The monitor hears of the change a moment later. It lets the old key go only once it holds
+    // the new one, and a key it holds is refused to the test: no probe here takes a key from it.
+    ASSERT_TRUE(WaitFor([&] { return !HeldElsewhere(step.typesY); }))
+        << step.why << ": the key that types y is still the launch key";
+    EXPECT_TRUE(HeldElsewhere(step.typesZ)) << step.why << ": the key that types z is not held";
+    PressKeys({kControlL, kShiftL, step.typesZ});
+    EXPECT_TRUE(WaitFor([&] { return Started().size() == starts + 1; }))
+        << step.why << ": the key that types z started nothing";
+    starts = Started().size();
+    // A new visit for the next step.
+    MovePointer(elsewhere);
+    ASSERT_TRUE(WaitFor([&] { return GreenBoxBeside(elsewhere); })) << step.why;
+    MovePointer(kInField);
+    ASSERT_TRUE(WaitFor([&] { return GreenBoxBeside(kInField); })) << step.why;
+  }
 }
 
 TEST_F(RealMonitor, WithoutFieldsStartsTheSettingsProgramWithM) {
