@@ -6,12 +6,22 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include "monitor/DesktopNotice.h"
 #include "monitor/GlobalHotKeys.h"
 #include "monitor/Monitor.h"
 #include "monitor/ProgramStart.h"
 #include "monitor/Session.h"
+#include "monitor/SystemLog.h"
 
 int main(int argc, char* argv[]) {
+  if (const std::optional<QString> refusal = DisplayRefusal()) {
+    // No window system, so no tray; the notification service needs only the session bus.
+    QCoreApplication core(argc, argv);
+    LogToSystem(*refusal);
+    ShowDesktopNotice(*refusal);
+    return 1;
+  }
+
   // Fields are in the screens' own pixels; any scaling, the desktop's (Xft.dpi) or one asked for
   // by these variables, would move the pointer's position away from them.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");

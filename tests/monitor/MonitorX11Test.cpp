@@ -617,4 +617,40 @@ TEST_F(RealMonitor, RefusesAWaylandSession) {
   }
 }
 
+// Where no X server can be reached, Qt would abort with its own English words: the monitor says
+// why in Czech, to the log and in a notice, and ends with its own exit code.
+TEST_F(RealMonitor, WithoutAnXServerSaysWhyAndEnds) {
+  ASSERT_TRUE(m_bus.ServeNotifications());
+  PutField();
+  PutSettings(true, false);
+  const struct {
+    const char* why;
+    QStringList environment;
+    const char* message;
+  } cases[] = {
+      {"a Wayland session without XWayland",
+       {"DISPLAY=", "WAYLAND_DISPLAY=wayland-0"},
+       "Mivok potřebuje sezení X11; ve Waylandu nemůže sledovat ukazatel myši."},
+      {"no display at all",
+       {"DISPLAY="},
+       "Mivok potřebuje sezení X11, ale žádné nenašel (proměnná DISPLAY není nastavena)."},
+      {"an X server that is not there",
+       {"DISPLAY=:4242"},
+       "Mivok se nemůže připojit k X serveru :4242, a proto nemůže sledovat ukazatel myši."},
+  };
+  for (const auto& c : cases) {
+    m_bus.ClearNotices();
+    QProcess monitor;
+    Start(monitor, c.environment);
+    ASSERT_TRUE(Ended(monitor)) << c.why;
+    EXPECT_EQ(monitor.exitStatus(), QProcess::NormalExit) << c.why;
+    EXPECT_EQ(monitor.exitCode(), 1) << c.why;
+    const QString log = QString::fromUtf8(monitor.readAllStandardError());
+    EXPECT_TRUE(log.contains(QString::fromUtf8(c.message))) << c.why << ": " << log.toStdString();
+    EXPECT_FALSE(log.contains("qt.qpa")) << c.why << ": " << log.toStdString();
+    ASSERT_EQ(m_bus.Notifications().notices.size(), 1) << c.why;
+    EXPECT_EQ(m_bus.Notifications().notices.first().body, QString::fromUtf8(c.message)) << c.why;
+  }
+}
+
 }  // namespace
