@@ -137,9 +137,10 @@ void Monitor::Look() {
     m_nameBox.ShowBeside(m_fields[std::size_t(*shown)].name, global);
   else
     m_nameBox.hide();
-  // The start is due the dwell time after the entry, not at whichever look comes after that.
+  // The start is due the dwell time after the entry, not at whichever look comes after that;
+  // counted from the clock anew, as showing the box may have taken a while.
   if (const std::optional<qint64> ends = m_trigger.DwellEndsAtMs())
-    m_dwell.start(int(std::max<qint64>(0, *ends - now)));
+    m_dwell.start(int(std::max<qint64>(0, *ends - m_clock.elapsed())));
   else
     m_dwell.stop();
 }
