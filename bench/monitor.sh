@@ -1,78 +1,224 @@
 #!/usr/bin/env bash
-# What the real MV costs while it watches and nothing happens: started from a copy in a temporary
-# folder on an Xvfb of its own, with FIELDS fields, polling every KONTROLA ms, the pointer resting
-# outside every field for SECONDS. Prints the CPU it used in that time (user + system, from
-# /proc/<pid>/stat) as a share of one core, and its resident and peak memory (VmRSS, VmHWM).
+# What the real MV costs while nothing happens, and how soon after the pointer enters a field it
+# starts the field's program, side by side in one run on one Xvfb of its own with two others: the
+# polling floor (bench/poll_floor.c, the least a poller can do: one query of the pointer and a hit
+# test every interval) and, where installed, xdotool's behave_screen_edge.
 #
-#   bench/monitor.sh [FIELDS] [KONTROLA] [SECONDS]      e.g. bench/monitor.sh 1000 50 10
-# BUILD_DIR (default build/) names the build whose MV is measured; it needs xdotool.
+#   bench/monitor.sh
+#
+# Idle: each program runs IDLE_SECONDS (60) with the pointer resting outside every field; the
+# figures are its CPU time over that span (user + system clock ticks from /proc/<pid>/stat, and
+# as a share of one core), the times it woke up (voluntary context switches of all its threads)
+# and its resident and peak memory (VmRSS, VmHWM). MV runs with 10, 1,000 and 10,000 fields at
+# kontrola=500, and with 1,000 at kontrola=1; the floor with 1,000 fields at 500 ms.
+# Dwell: the pointer enters a field ENTRIES (20) times, moved through XTest as a mouse moves it,
+# at a random moment against any polling; each latency runs from the move to the time stamp the
+# field's program writes. MV at pocas=500 with kontrola=10, 500 and 2000; behave_screen_edge at
+# --delay 500; beside them, what starting the stamping program alone takes. Median and maximum.
+#
+# MV (default BUILD_DIR/MV, BUILD_DIR default build/) names the program measured, so that an older
+# build can be measured in the same way. Needs Xvfb, xdotool, cc and libxcb's headers, python3.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-fields=${1:-1000}
-kontrola=${2:-50}
-seconds=${3:-10}
+mv_program=${MV:-$build/MV}
+idle_seconds=${IDLE_SECONDS:-60}
+entries=${ENTRIES:-20}
 
-command -v xdotool >/dev/null || { echo "monitor.sh needs xdotool" >&2; exit 1; }
+for tool in Xvfb xdotool cc python3; do
+  command -v "$tool" >/dev/null || { echo "monitor.sh needs $tool" >&2; exit 1; }
+done
 work=$(mktemp -d)
 xvfb_pid=
-mv_pid=
+running=()
 cleanup() {
-  [ -n "$mv_pid" ] && kill "$mv_pid" 2>/dev/null
+  local pid
+  for pid in "${running[@]}"; do kill "$pid" 2>/dev/null || true; done
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-cp "$build/MV" "$work/"
-mkdir -m 700 "$work/run"
-# Fields of 20 x 20 pixels spread over the upper part of the screen, in Windows-1250 with CR LF
-# as MVsetup writes them; the pointer rests below them all.
-python3 - "$work" "$fields" "$kontrola" <<'PY'
-import sys
-work, fields, kontrola = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-lines = ["[pole]", "pocet=%d" % fields]
-lines += ["%d=Pole č. %d" % (i, i) for i in range(1, fields + 1)]
-for i in range(1, fields + 1):
-    lines += ["[Pole č. %d]" % i, "program=/usr/bin/true --pole %d" % i, "color=255",
-              "x=%d" % (i * 23 % 1900), "y=%d" % (i * 37 % 800), "s=20", "v=20"]
-open(work + "/MV.pol", "wb").write(("\r\n".join(lines) + "\r\n").encode("cp1250"))
-dat = ["[nastaveni]", "autostart=0", "kontrola=%d" % kontrola, "cas=1", "key=1", "pocas=500",
-       "spustit=24698", "stop=24696", "start=24697", "zavrit=24699"]
-open(work + "/MV.dat", "wb").write(("\r\n".join(dat) + "\r\n").encode("ascii"))
-PY
+cc -O2 -o "$work/poll_floor" "$root/bench/poll_floor.c" -lxcb
 
 mkfifo "$work/ready"
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/ready" >/dev/null 2>&1 &
 xvfb_pid=$!
 read -r display <"$work/ready"
-export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run"
-unset WAYLAND_DISPLAY XDG_SESSION_TYPE
-# -noreset above: otherwise the server resets when xdotool, its only client, leaves, and the
-# pointer goes back to the middle of the screen.
-xdotool mousemove 960 1000
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE DBUS_SESSION_BUS_ADDRESS
 
-"$work/MV" &
-mv_pid=$!
-ticks() {  # utime + stime of the monitor, in clock ticks
+# The pointer as a mouse moves it (XTest), which the X server reports as motion; a warp
+# (xdotool mousemove) is reported to no one.
+pointer() {
+  python3 - "$@" <<'PY'
+import ctypes, sys
+x11, xtest = ctypes.CDLL("libX11.so.6"), ctypes.CDLL("libXtst.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+display = ctypes.c_void_p(x11.XOpenDisplay(None))
+xtest.XTestFakeMotionEvent(display, 0, int(sys.argv[1]), int(sys.argv[2]), 0)
+x11.XFlush(display)
+x11.XCloseDisplay(display)
+PY
+}
+
+# put_files DIR FIELDS KONTROLA STAMPED: MV.pol with FIELDS fields of 20 x 20 pixels over the
+# upper part of the screen (as the floor lays them), in Windows-1250 with CR LF as MVsetup writes
+# them, and MV.dat with the dwell trigger at pocas=500. STAMPED=1 puts one more field, newest, at
+# 100,100 of 200 x 200, whose program writes the time into DIR/stamps.
+put_files() {
+  python3 - "$@" <<'PY'
+import sys
+folder, fields, kontrola, stamped = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4] == "1"
+names = ["Pole č. %d" % i for i in range(1, fields + 1)]
+sections = []
+for i in range(1, fields + 1):
+    sections += ["[Pole č. %d]" % i, "program=/usr/bin/true --pole %d" % i, "color=255",
+                 "x=%d" % (i * 23 % 1900), "y=%d" % (i * 37 % 800), "s=20", "v=20"]
+if stamped:
+    names.append("Razítko")
+    sections += ["[Razítko]", "program=%s/stamp" % folder, "color=255", "x=100", "y=100",
+                 "s=200", "v=200"]
+lines = ["[pole]", "pocet=%d" % len(names)] + ["%d=%s" % (i + 1, n) for i, n in enumerate(names)]
+open(folder + "/MV.pol", "wb").write(("\r\n".join(lines + sections) + "\r\n").encode("cp1250"))
+dat = ["[nastaveni]", "autostart=0", "kontrola=%d" % kontrola, "cas=1", "key=0", "pocas=500",
+       "spustit=0", "stop=24696", "start=24697", "zavrit=24699"]
+open(folder + "/MV.dat", "wb").write(("\r\n".join(dat) + "\r\n").encode("ascii"))
+PY
+}
+
+# start_mv NAME FIELDS KONTROLA STAMPED: a copy of MV in a folder of its own; sets mv_pid.
+start_mv() {
+  local dir="$work/$1"
+  mkdir -p "$dir/run"
+  chmod 700 "$dir/run"
+  cp "$mv_program" "$dir/MV"
+  printf '#!/bin/sh\ndate +%%s%%N >> "%s/stamps"\n' "$dir" >"$dir/stamp"
+  chmod +x "$dir/stamp"
+  put_files "$dir" "$2" "$3" "$4"
+  XDG_RUNTIME_DIR="$dir/run" "$dir/MV" 2>"$dir/log" &
+  mv_pid=$!
+  running+=("$mv_pid")
+}
+
+ticks() {  # utime + stime of the process, in clock ticks
   local stat
-  stat=$(cat "/proc/$mv_pid/stat")
+  stat=$(cat "/proc/$1/stat")
   stat=${stat##*) }  # the fields after the program's name, which may hold blanks
   read -r -a f <<<"$stat"
   echo $((f[11] + f[12]))
 }
-# Start-up (reading the files, the first connection to the X server) is not what it costs idle.
-sleep 2
-kill -0 "$mv_pid" || { echo "MV ended at start" >&2; exit 1; }
-hz=$(getconf CLK_TCK)
-t0=$(ticks)
-s0=$(date +%s%N)
-sleep "$seconds"
-t1=$(ticks)
-s1=$(date +%s%N)
-kill -0 "$mv_pid" || { echo "MV ended while measured" >&2; exit 1; }
-awk -v t=$((t1 - t0)) -v hz="$hz" -v ns=$((s1 - s0)) -v fields="$fields" -v k="$kontrola" \
-  'BEGIN { printf "MV idle, %d fields, kontrola=%d ms: CPU %.2f %% of one core over %.1f s\n",
-           fields, k, 100 * t / hz / (ns / 1e9), ns / 1e9 }'
-grep -E '^(VmRSS|VmHWM)' "/proc/$mv_pid/status"
+
+wakeups() {  # voluntary context switches of all its threads
+  cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'
+}
+
+# idle LABEL PID: the cost of the process while the pointer rests.
+idle() {
+  local label=$1 pid=$2 t0 w0 s0 t1 w1 s1
+  # Start-up (reading the files, the first connection to the X server) is not what it costs idle.
+  sleep 2
+  kill -0 "$pid" || { echo "$label ended at start" >&2; exit 1; }
+  t0=$(ticks "$pid") w0=$(wakeups "$pid") s0=$(date +%s%N)
+  sleep "$idle_seconds"
+  t1=$(ticks "$pid") w1=$(wakeups "$pid") s1=$(date +%s%N)
+  kill -0 "$pid" || { echo "$label ended while measured" >&2; exit 1; }
+  awk -v label="$label" -v t=$((t1 - t0)) -v w=$((w1 - w0)) -v hz="$(getconf CLK_TCK)" \
+    -v ns=$((s1 - s0)) \
+    -v rss="$(awk '/^VmRSS/ { print $2 }' "/proc/$pid/status")" \
+    -v hwm="$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status")" \
+    'BEGIN { printf "%-44s %5d ticks %6.2f %% %7d wakeups  %6.1f MB  %6.1f MB peak\n",
+             label, t, 100 * t / hz / (ns / 1e9), w, rss / 1024, hwm / 1024 }'
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}
+
+# dwell LABEL STAMPS INSIDE_X INSIDE_Y SETTLE_MS [COMMAND...]: ENTRIES entries into a field from
+# outside every field; after each start the pointer leaves and stays out SETTLE_MS and a random
+# part of it more, so that an entry falls at any moment of a polling interval. A COMMAND is
+# started anew for each entry (behave_screen_edge ends once it has run its program).
+dwell() {
+  python3 - "$entries" "$@" <<'PY'
+import ctypes, os, random, statistics, subprocess, sys, time
+entries, label, stamps, x, y, settle = int(sys.argv[1]), sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6])
+command = sys.argv[7:]
+x11, xtest = ctypes.CDLL("libX11.so.6"), ctypes.CDLL("libXtst.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+display = ctypes.c_void_p(x11.XOpenDisplay(None))
+def move(px, py):
+    xtest.XTestFakeMotionEvent(display, 0, px, py, 0)
+    x11.XFlush(display)
+def count():
+    try:
+        return len(open(stamps).read().split())
+    except FileNotFoundError:
+        return 0
+latencies = []
+for _ in range(entries):
+    move(960, 1000)
+    watcher = subprocess.Popen(command) if command else None
+    time.sleep((settle + random.uniform(0, settle)) / 1000)
+    before = count()
+    entered = time.time_ns()
+    move(x, y)
+    deadline = time.monotonic() + 30
+    while count() == before:
+        if time.monotonic() > deadline:
+            sys.exit(label + ": no start within 30 s")
+        time.sleep(0.002)
+    latencies.append((int(open(stamps).read().split()[-1]) - entered) / 1e6)
+    if watcher:
+        watcher.kill()
+        watcher.wait()
+print("%-44s median %6.0f ms  max %6.0f ms  (min %.0f)" % (label, statistics.median(latencies), max(latencies), min(latencies)))
+PY
+}
+
+pointer 960 1000
+echo "MV: $mv_program"
+echo "== idle, the pointer resting for $idle_seconds s"
+for fields in 10 1000 10000; do
+  start_mv "idle$fields" "$fields" 500 0
+  idle "MV, $fields fields, kontrola=500" "$mv_pid"
+done
+start_mv idle1 1000 1 0
+idle "MV, 1000 fields, kontrola=1" "$mv_pid"
+"$work/poll_floor" 1000 500 &
+running+=($!)
+idle "polling floor, 1000 fields, every 500 ms" "$!"
+if command -v xdotool >/dev/null; then
+  xdotool behave_screen_edge --delay 500 top-left exec true &
+  running+=($!)
+  idle "xdotool behave_screen_edge --delay 500" "$!"
+fi
+
+echo "== dwell, pocas=500, $entries entries"
+# What starting the stamping program alone takes on this machine now, part of every figure below.
+python3 - "$work" "$entries" <<'PY'
+import statistics, subprocess, sys, time
+work, entries = sys.argv[1], int(sys.argv[2])
+stamp = work + "/floor-stamp"
+open(stamp, "w").write('#!/bin/sh\ndate +%%s%%N >> "%s/floor-stamps"\n' % work)
+subprocess.run(["chmod", "+x", stamp], check=True)
+latencies = []
+for i in range(entries):
+    started = time.time_ns()
+    subprocess.run([stamp], check=True)
+    latencies.append((int(open(work + "/floor-stamps").read().split()[-1]) - started) / 1e6)
+    time.sleep(0.1)
+print("%-44s median %6.0f ms  max %6.0f ms  (min %.0f)" % ("starting the stamping program alone", statistics.median(latencies), max(latencies), min(latencies)))
+PY
+for kontrola in 10 500 2000; do
+  start_mv "dwell$kontrola" 0 "$kontrola" 1
+  sleep 2
+  dwell "MV, kontrola=$kontrola" "$work/dwell$kontrola/stamps" 150 150 $((kontrola + 100))
+  kill "$mv_pid"
+  wait "$mv_pid" 2>/dev/null || true
+done
+if command -v xdotool >/dev/null; then
+  printf '#!/bin/sh\ndate +%%s%%N >> "%s/edge-stamps"\n' "$work" >"$work/edge-stamp"
+  chmod +x "$work/edge-stamp"
+  dwell "xdotool behave_screen_edge --delay 500" "$work/edge-stamps" 0 0 300 \
+    xdotool behave_screen_edge --delay 500 top-left exec "$work/edge-stamp"
+fi
