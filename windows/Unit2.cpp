@@ -144,15 +144,16 @@ TForm2::TForm2(ProgramState& state)
   SetDefaultButton(Button3);
   Button3->setDefault(true);
 
-  // What a screen reader says for a field: the text of the label over or before it. The arrow
-  // buttons and the colour swatch have no text, so they are named for what they stand for.
+  // What a screen reader says for a field: the text of the label over or before it, with the unit
+  // of a number. The arrow buttons and the colour swatch have no text, so they are named for what
+  // they stand for; the swatch says its colour after its name.
   Edit2->setAccessibleName(QStringLiteral("Název"));
   Edit1->setAccessibleName(QStringLiteral("Program"));
   Panel1->setAccessibleName(QStringLiteral("Zvolená barva"));
-  SpinEdit1->SetAccessibleName(QStringLiteral("x"));
-  SpinEdit2->SetAccessibleName(QStringLiteral("y"));
-  SpinEdit3->SetAccessibleName(QStringLiteral("šířka"));
-  SpinEdit4->SetAccessibleName(QStringLiteral("výška"));
+  SpinEdit1->setAccessibleName(QStringLiteral("x, levý okraj (v pixelech)"));
+  SpinEdit2->setAccessibleName(QStringLiteral("y, horní okraj (v pixelech)"));
+  SpinEdit3->setAccessibleName(QStringLiteral("šířka (v pixelech)"));
+  SpinEdit4->setAccessibleName(QStringLiteral("výška (v pixelech)"));
 
   TButton* const presets[kPresetCount] = {BitBtn1, BitBtn2, BitBtn3, BitBtn4,
                                           BitBtn5, BitBtn6, BitBtn7, BitBtn8};

@@ -59,6 +59,8 @@ namespace {
 
 // The snapshot shown at the top-left corner, unscaled, and the readout in its colours; each
 // screen's part of the overlay has its own.
+QString OverlayName() { return QStringLiteral("Aktivní pole na snímku obrazovky"); }
+
 void StyleImage(QLabel* image) {
   image->setAccessibleName(QStringLiteral("Snímek obrazovky s aktivními poli"));
   image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -89,6 +91,8 @@ TForm3::TForm3(ProgramState& state)
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setWindowState(Qt::WindowFullScreen);
 
+  // The caption is the designed one, which no one reads; a screen reader says this name.
+  setAccessibleName(OverlayName());
   StyleImage(Image1);
   StyleReadout(Label1);
   // Created last, so that the band lies over the readout as well.
@@ -217,6 +221,7 @@ void TForm3::AddPane(QScreen& screen, std::size_t index) {
   window->setObjectName(QStringLiteral("Form3Screen%1").arg(index));
   // Another title than the overlay's own, so that the overlay stays the one window of its name.
   window->setWindowTitle(Caption() + u' ' + screen.name());
+  window->setAccessibleName(OverlayName() + u' ' + screen.name());
   window->setScreen(&screen);
   window->setGeometry(screen.geometry());
   OverlayPane pane{window.get(), new QLabel(window.get()), new QLabel(window.get()), nullptr,

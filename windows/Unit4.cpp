@@ -153,11 +153,12 @@ TForm4::TForm4(ProgramState& state)
                                Button1,   HotKey2,   HotKey3,   HotKey4,   Button2};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-  // What a screen reader says for a field: the text of the label before or over it. The dwell
-  // check box, its time and the launch hot key have none, so they are named for what they set.
-  SpinEdit1->SetAccessibleName(QStringLiteral("Kontrolovat každých"));
-  CheckBox2->setAccessibleName(QStringLiteral("Spustit po setrvání myši"));
-  SpinEdit2->SetAccessibleName(QStringLiteral("Doba setrvání myši (ms)"));
+  // What a screen reader says for a field: the text of the label before or over it, with the unit
+  // of a number. The dwell check box, its time and the launch hot key have none, so they are named
+  // for what they set.
+  SpinEdit1->setAccessibleName(QStringLiteral("Kontrolovat každých (ms)"));
+  CheckBox2->setAccessibleName(QStringLiteral("Spustit po setrvání ukazatele myši"));
+  SpinEdit2->setAccessibleName(QStringLiteral("Doba setrvání ukazatele myši (ms)"));
   HotKey1->setAccessibleName(QStringLiteral("Klávesová zkratka pro spuštění"));
   HotKey2->setAccessibleName(QStringLiteral("Pozastavit"));
   HotKey3->setAccessibleName(QStringLiteral("Znovu spustit"));

@@ -60,7 +60,10 @@ TForm5::TForm5(ProgramState& state)
   LinkLabel2->setGeometry(8, 285, 156, 13);
   Button1->setGeometry(257, 272, 91, 25);
   CentreOnScreen();
+  // The links take the focus after the designed two, so that the keyboard reaches them too.
   setTabOrder(Memo1, Button1);
+  setTabOrder(Button1, LinkLabel1);
+  setTabOrder(LinkLabel1, LinkLabel2);
 
   Button1->OnClick = [this] { Button1Click(); };
   OnResize = [this] { FormResize(); };

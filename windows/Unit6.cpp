@@ -41,15 +41,15 @@ TForm6::TForm6()
   Memo1->setAccessibleName(QStringLiteral("Informace o programu"));
   Image2->setPixmap(QPixmap(QStringLiteral(":/helpabout/logo.jpg")));
   Panel1->setFrameShape(QFrame::NoFrame);
-  // A disabled panel keeps the focus and any selection off the text; the text itself keeps the
-  // colours of an enabled one.
-  Panel1->setEnabled(false);
+  // The text takes the focus, so that a screen reader reads it and the keyboard moves through it;
+  // OK has the focus when the window shows, so that Enter closes it.
   Memo1->setReadOnly(true);
+  Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   Memo1->setFrameShape(QFrame::NoFrame);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QPalette face = Memo1->palette();
-  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
     face.setColor(group, QPalette::Base, face.color(QPalette::Active, QPalette::Window));
     face.setColor(group, QPalette::Text, face.color(QPalette::Active, QPalette::WindowText));
   }
@@ -72,6 +72,8 @@ TForm6::TForm6()
   Button1->setGeometry(135, 121, 75, 25);
   CentreOnScreen();
 
+  setTabOrder(Memo1, Button1);
+  OnShow = [this] { Button1->setFocus(); };
   Button1->OnClick = [this] { Button1Click(); };
 }
 

@@ -211,7 +211,19 @@ TEST_F(HotKeyField, ShowsAWordWrittenToIt) {
   field->SetHotKey(0x0278);
   EXPECT_EQ(field->text(), "Ctrl + F9");
   EXPECT_EQ(field->HotKey(), 0x0278);
-  EXPECT_TRUE(field->isReadOnly());
+}
+
+// The field is editable to a screen reader, which must not call it read-only, yet only a key
+// pressed in it changes what it shows: a paste or a text set from outside is put back.
+TEST_F(HotKeyField, OnlyAKeyChangesTheText) {
+  field->SetHotKey(0x0278);
+  field->selectAll();
+  field->insert(QStringLiteral("abc"));
+  EXPECT_EQ(field->text(), "Ctrl + F9");
+  field->setText(QStringLiteral("Ctrl + F10"));
+  EXPECT_EQ(field->text(), "Ctrl + F9");
+  EXPECT_EQ(field->HotKey(), 0x0278);
+  EXPECT_FALSE(field->isReadOnly());
 }
 
 TEST_F(HotKeyField, TellsWhenItReceivesTheFocus) {

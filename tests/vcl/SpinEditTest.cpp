@@ -15,7 +15,7 @@ namespace {
 
 void LoseFocus(TSpinEdit& spin, Qt::FocusReason reason = Qt::TabFocusReason) {
   QFocusEvent out(QEvent::FocusOut, reason);
-  QApplication::sendEvent(spin.Editor(), &out);
+  QApplication::sendEvent(&spin, &out);
 }
 
 void Type(TSpinEdit& spin, const QString& text) {

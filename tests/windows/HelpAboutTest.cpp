@@ -170,9 +170,9 @@ TEST_F(HelpAboutTest, EveryCaptionFitsItsControl) {
 }
 
 // What a screen reader says for each control, through Qt's accessibility interface: a captioned
-// control its caption without "&"; a field the text of the label that names it; a control with
-// neither a name that says what it does. A spin edit's typing field, which takes its focus, says
-// the same.
+// control its caption without "&"; a field the text of the label that names it, and a number its
+// unit; a control with neither a name that says what it does. A spin edit's typing field and
+// arrows are parts of the one spin button, not controls of their own.
 TEST_F(HelpAboutTest, EveryControlHasAnAccessibleName) {
   const auto nameOf = [](QWidget* widget) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
@@ -183,11 +183,11 @@ TEST_F(HelpAboutTest, EveryControlHasAnAccessibleName) {
       {"Form1.MainMenu1", "Nabídka"},
       {"Form2.Edit2", "Název"},
       {"Form2.Edit1", "Program"},
-      {"Form2.Panel1", "Zvolená barva"},
-      {"Form2.SpinEdit1", "x"},
-      {"Form2.SpinEdit2", "y"},
-      {"Form2.SpinEdit3", "šířka"},
-      {"Form2.SpinEdit4", "výška"},
+      {"Form2.Panel1", "Zvolená barva: červená 255, zelená 0, modrá 0"},
+      {"Form2.SpinEdit1", "x, levý okraj (v pixelech)"},
+      {"Form2.SpinEdit2", "y, horní okraj (v pixelech)"},
+      {"Form2.SpinEdit3", "šířka (v pixelech)"},
+      {"Form2.SpinEdit4", "výška (v pixelech)"},
       {"Form2.BitBtn1", "Levý horní roh"},
       {"Form2.BitBtn2", "Horní okraj"},
       {"Form2.BitBtn3", "Pravý horní roh"},
@@ -198,9 +198,9 @@ TEST_F(HelpAboutTest, EveryControlHasAnAccessibleName) {
       {"Form2.BitBtn8", "Pravý dolní roh"},
       {"Form3.Image1", "Snímek obrazovky s aktivními poli"},
       {"Form3.Label1", "Poloha ukazatele"},
-      {"Form4.SpinEdit1", "Kontrolovat každých"},
-      {"Form4.CheckBox2", "Spustit po setrvání myši"},
-      {"Form4.SpinEdit2", "Doba setrvání myši (ms)"},
+      {"Form4.SpinEdit1", "Kontrolovat každých (ms)"},
+      {"Form4.CheckBox2", "Spustit po setrvání ukazatele myši"},
+      {"Form4.SpinEdit2", "Doba setrvání ukazatele myši (ms)"},
       {"Form4.HotKey1", "Klávesová zkratka pro spuštění"},
       {"Form4.HotKey2", "Pozastavit"},
       {"Form4.HotKey3", "Znovu spustit"},
@@ -219,9 +219,6 @@ TEST_F(HelpAboutTest, EveryControlHasAnAccessibleName) {
       const QString expected = named != chosen.end() ? named->second : CaptionOf(control);
       EXPECT_FALSE(expected.isEmpty()) << key.toStdString() << " has neither caption nor name";
       EXPECT_EQ(nameOf(control), expected) << key.toStdString();
-      if (auto* spin = dynamic_cast<TSpinEdit*>(control)) {
-        EXPECT_EQ(nameOf(spin->Editor()), expected) << key.toStdString();
-      }
     }
   }
 }
@@ -443,17 +440,19 @@ TEST_F(HelpAboutTest, AboutWindow) {
                          "určené místo a případným ", "potvrzením klávesou."}));
   EXPECT_EQ(about.Memo1->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
 
-  EXPECT_FALSE(about.Panel1->isEnabled());
+  // The text takes the focus, so that a screen reader reads it; OK has it when the window shows.
   QStringList focusable;
   for (QWidget* w : about.findChildren<QWidget*>()) {
     if (w->isEnabled() && w->focusPolicy() != Qt::NoFocus) focusable << w->objectName();
   }
-  EXPECT_EQ(focusable, QStringList{"Button1"});
+  EXPECT_EQ(focusable, (QStringList{"Memo1", "Button1"}));
+  EXPECT_TRUE(about.Memo1->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
 
   const QPixmap logo = about.Image2->pixmap();
   EXPECT_EQ(logo.size(), QSize(35, 64));
 
   about.Show();
+  EXPECT_EQ(about.focusWidget(), about.Button1);
   QTest::mouseClick(about.Button1, Qt::LeftButton);
   EXPECT_FALSE(about.isVisible());
   about.Show();

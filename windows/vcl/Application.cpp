@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <cstdio>
 
+#include "windows/vcl/AccessibleControls.h"
 #include "windows/vcl/Dialogs.h"
 #include "windows/vcl/Form.h"
 #include "windows/vcl/Guard.h"
@@ -81,10 +82,12 @@ TApplication::TApplication(QString exeName, QStringList arguments)
   QApplication::setFont(DesignedFont());
   // Windows come and go by hiding; only the main window's close ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
+  InstallAccessibleControls();
 }
 
 TApplication::~TApplication() {
   while (!m_forms.empty()) m_forms.pop_back();
+  RemoveAccessibleControls();
   m_screen.SetCursor(crDefault);
   QCoreApplication::removeTranslator(&m_missingQtTexts);
   QCoreApplication::removeTranslator(&m_qtTexts);

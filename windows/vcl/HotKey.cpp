@@ -48,10 +48,17 @@ QString HotKeyText(HotKeyWord word) {
 }
 
 THotKey::THotKey(QWidget* parent) : QLineEdit(parent) {
-  // The text shows the combination; the user never edits it.
-  setReadOnly(true);
+  // The text shows the combination and the user changes it by pressing keys, so to a screen reader
+  // the field is editable, not read-only; nothing but a key pressed here may change the text.
   setContextMenuPolicy(Qt::NoContextMenu);
+  setAcceptDrops(false);
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+  setAccessibleDescription(QStringLiteral("stiskněte klávesovou zkratku"));
   setText(HotKeyText(m_word));
+  // A paste with the middle button, or a text set through the screen reader, is put back.
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (text != HotKeyText(m_word)) setText(HotKeyText(m_word));
+  });
 }
 
 void THotKey::SetHotKey(HotKeyWord word) {

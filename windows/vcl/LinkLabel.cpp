@@ -1,6 +1,9 @@
 #include "windows/vcl/LinkLabel.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include "windows/vcl/Guard.h"
 
@@ -14,6 +17,12 @@ TLinkLabel::TLinkLabel(const QString& caption, QWidget* parent) : QLabel(caption
   blue.setColor(QPalette::WindowText, Qt::blue);
   setPalette(blue);
   setCursor(Qt::PointingHandCursor);
+  // The keyboard reaches a link as it reaches a button.
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void TLinkLabel::Open() {
+  if (OpenLink) OpenLink(window(), LinkTarget(LinkType, HyperLink, MailSubject, MailText));
 }
 
 void TLinkLabel::mousePressEvent(QMouseEvent* event) {
@@ -22,7 +31,27 @@ void TLinkLabel::mousePressEvent(QMouseEvent* event) {
     return;
   }
   event->accept();
-  Guarded([this] {
-    if (OpenLink) OpenLink(window(), LinkTarget(LinkType, HyperLink, MailSubject, MailText));
-  });
+  Guarded([this] { Open(); });
+}
+
+void TLinkLabel::keyPressEvent(QKeyEvent* event) {
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  const int key = event->key();
+  if (!plain || (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)) {
+    QLabel::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  Guarded([this] { Open(); });
+}
+
+void TLinkLabel::paintEvent(QPaintEvent* event) {
+  QLabel::paintEvent(event);
+  if (!hasFocus()) return;
+  // The text fills the label, so the focus frame goes round the whole of it.
+  QStylePainter painter(this);
+  QStyleOptionFocusRect frame;
+  frame.initFrom(this);
+  frame.backgroundColor = palette().color(QPalette::Window);
+  painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A label that opens a mail or web link when the left mouse button goes down on it.
+// A label that opens a mail or web link when the left mouse button goes down on it, or when it has
+// the focus and the user presses Enter or the space bar.
 
 #include <QLabel>
 #include <functional>
@@ -19,6 +20,11 @@ class TLinkLabel : public QLabel {
   // Where the joined target goes: the window hands it to the desktop, a test to its own receiver.
   std::function<void(QWidget* owner, const QString& target)> OpenLink;
 
+  // Joins the target and hands it on, as a press of the left button does.
+  void Open();
+
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 };

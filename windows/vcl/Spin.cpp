@@ -1,6 +1,8 @@
 #include "windows/vcl/Spin.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -45,18 +47,19 @@ TSpinEdit::TSpinEdit(QWidget* parent)
       m_up(MakeArrow(this, Qt::UpArrow, "Up", QStringLiteral("Zvýšit"))),
       m_down(MakeArrow(this, Qt::DownArrow, "Down", QStringLiteral("Snížit"))) {
   setFocusPolicy(Qt::StrongFocus);
-  setFocusProxy(m_editor);
-  m_editor->installEventFilter(this);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  // A click into the typing field gives the focus to the spin edit, which passes it on.
+  m_editor->setFocusProxy(this);
   QObject::connect(m_editor, &QLineEdit::textEdited, this, Guard([this] {
                      m_typed = true;
-                     if (OnChange) OnChange();
+                     TextChanged();
                    }));
   QObject::connect(m_up, &QToolButton::clicked, this, Guard([this] {
-                     m_editor->setFocus();
+                     setFocus();
                      Step(1);
                    }));
   QObject::connect(m_down, &QToolButton::clicked, this, Guard([this] {
-                     m_editor->setFocus();
+                     setFocus();
                      Step(-1);
                    }));
 }
@@ -73,12 +76,13 @@ void TSpinEdit::SetText(const QString& text) {
   m_typed = false;
   if (text == m_editor->text()) return;
   m_editor->setText(text);
-  if (OnChange) OnChange();
+  TextChanged();
 }
 
-void TSpinEdit::SetAccessibleName(const QString& name) {
-  setAccessibleName(name);
-  m_editor->setAccessibleName(name);
+void TSpinEdit::TextChanged() {
+  QAccessibleValueChangeEvent changed(this, Value());
+  QAccessible::updateAccessibility(&changed);
+  if (OnChange) OnChange();
 }
 
 void TSpinEdit::Step(int steps) {
@@ -97,36 +101,49 @@ void TSpinEdit::resizeEvent(QResizeEvent* event) {
                       height() - arrowHeight - 1);
 }
 
-bool TSpinEdit::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != m_editor) return QWidget::eventFilter(watched, event);
-  switch (event->type()) {
-    case QEvent::FocusIn:
-      if (OnEnter) Guarded(OnEnter);
-      break;
-    case QEvent::FocusOut:
-      // Only a move of the focus to another control of the program counts as leaving; another
-      // window coming to the front, or a context menu, does not.
-      if (const auto reason = static_cast<QFocusEvent*>(event)->reason();
-          reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
-        break;
-      }
-      if (!m_typed) break;
-      m_typed = false;
-      Guarded([this] {
-        const int value = Value();
-        if (ClampSpinValue(value, m_minValue, m_maxValue) != value) SetValue(value);
-      });
-      break;
-    case QEvent::KeyPress: {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if (key == Qt::Key_Up || key == Qt::Key_Down) {
-        Guarded([this, key] { Step(key == Qt::Key_Up ? 1 : -1); });
-        return true;
-      }
-      break;
-    }
-    default:
-      break;
+bool TSpinEdit::event(QEvent* event) {
+  // The typing field's own keys (Home, Delete, Ctrl+A and the like) come before the window's
+  // shortcuts, as in any edit field.
+  if (event->type() == QEvent::ShortcutOverride && m_editor->event(event)) return true;
+  return QWidget::event(event);
+}
+
+void TSpinEdit::focusInEvent(QFocusEvent* event) {
+  m_editor->event(event);
+  QWidget::focusInEvent(event);
+  if (OnEnter) Guarded(OnEnter);
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent* event) {
+  m_editor->event(event);
+  QWidget::focusOutEvent(event);
+  // Only a move of the focus to another control of the program counts as leaving; another window
+  // coming to the front, or a context menu, does not.
+  if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+    return;
+  if (!m_typed) return;
+  m_typed = false;
+  Guarded([this] {
+    const int value = Value();
+    if (ClampSpinValue(value, m_minValue, m_maxValue) != value) SetValue(value);
+  });
+}
+
+void TSpinEdit::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (key == Qt::Key_Up || key == Qt::Key_Down) {
+    event->accept();
+    Guarded([this, key] { Step(key == Qt::Key_Up ? 1 : -1); });
+    return;
   }
-  return false;
+  // A key the typing field leaves alone (Esc, Enter) goes on to the window.
+  m_editor->event(event);
+}
+
+void TSpinEdit::keyReleaseEvent(QKeyEvent* event) { m_editor->event(event); }
+
+void TSpinEdit::inputMethodEvent(QInputMethodEvent* event) { m_editor->event(event); }
+
+QVariant TSpinEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+  return m_editor->inputMethodQuery(query);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The spin edit: a number field with up and down arrows whose value is its text. Unlike Qt's spin
 // box it lets the user type anything, and brings a typed number into its range only when the
-// focus leaves it; a text set by the program stays as it is when the focus merely passes.
+// focus leaves it; a text set by the program stays as it is when the focus merely passes. The
+// spin edit itself holds the focus and hands the keys on to its typing field, as Qt's spin box
+// does, so that a screen reader follows one control, a spin button.
 
 #include <QWidget>
 #include <functional>
@@ -32,8 +34,6 @@ class TSpinEdit : public QWidget {
   void SetText(const QString& text);
   // The field the user types into.
   QLineEdit* Editor() const { return m_editor; }
-  // The name a screen reader gives the spin edit; the field that takes its focus bears it too.
-  void SetAccessibleName(const QString& name);
 
   // Runs at every change of the text, whatever made it.
   std::function<void()> OnChange;
@@ -44,10 +44,19 @@ class TSpinEdit : public QWidget {
   void Step(int steps);
 
  protected:
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
  private:
+  // Every change of the text: the screen reader hears the new value, then OnChange runs.
+  void TextChanged();
+
   QLineEdit* m_editor;
   QToolButton* m_up;
   QToolButton* m_down;

@@ -97,6 +97,22 @@ void TListBox::keyPressEvent(QKeyEvent* event) {
   QListWidget::keyPressEvent(event);
 }
 
+void TListBox::focusInEvent(QFocusEvent* event) {
+  if (const int selected = ItemIndex(); selected >= 0) SetCurrentRowOnly(selected);
+  QListWidget::focusInEvent(event);
+}
+
+void TListBox::focusOutEvent(QFocusEvent* event) {
+  QListWidget::focusOutEvent(event);
+  SetCurrentRowOnly(-1);
+}
+
+void TListBox::SetCurrentRowOnly(int row) {
+  m_changingByCode = true;
+  selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::NoUpdate);
+  m_changingByCode = false;
+}
+
 std::optional<int> TListBox::RowWithNothingSelected(int key) const {
   // The rows a page holds in full; Page Down goes to the last of them.
   const int page = std::max(1, viewport()->height() / m_rowHeight);

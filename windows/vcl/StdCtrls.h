@@ -56,8 +56,13 @@ class TListBox : public QListWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // A screen reader takes the current row for the focused one, so the list has a current row only
+  // while it has the focus: the selected one, if any.
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  void SetCurrentRowOnly(int row);
   // The row a navigation key selects while no row is selected; nothing for other keys.
   std::optional<int> RowWithNothingSelected(int key) const;
 
