@@ -11,13 +11,14 @@ MIVOK_HOME=${MIVOK_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/mivok}
 # end-to-end tests and scripts/screenshots.sh: a window manager, input events, the clipboard, window
 # geometry, the Czech keyboard layout, monitors and the desktop's scale (xrandr, xrdb); the
 # desktop's launchers, gio and systemd's autostart generator, that start the desktop entries; a
-# session bus of the monitor tests' own, dbus-daemon).
+# session bus of the tests' own, dbus-daemon, and on it the accessibility bus that a screen reader
+# reads).
 BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libgl-dev libxkbcommon-x11-dev libxcb1-dev libxcb-xinput-dev libxcb-xkb-dev fonts-liberation
   xdg-utils)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-xkb-utils xkb-data
   libxcb-xtest0-dev desktop-file-utils libglib2.0-bin systemd strace xdotool openbox xclip
-  x11-utils x11-xserver-utils dbus-daemon)
+  x11-utils x11-xserver-utils dbus-daemon at-spi2-core)
 # What scripts/windows-check.sh needs: MinGW-w64 for the Windows build, and Wine with the Czech
 # locale's sources to run its checks.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix)

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFontMetrics>
@@ -411,6 +412,33 @@ TEST_F(HelpAboutTest, LinkLabelsHandTheirTargetsToTheDesktopOnALeftPress) {
             "mailto:" + Help().LinkLabel1->text().toStdString() + "?Subject=Program Mivok&Body=");
   EXPECT_EQ(handed[1].target, Help().LinkLabel2->text());
   EXPECT_TRUE(Help().LinkLabel2->text().startsWith("http://"));
+}
+
+// The keyboard reaches the links after the designed two controls, and Enter or the space bar opens
+// the one that has the focus; other keys do not.
+TEST_F(HelpAboutTest, LinkLabelsTakeTheFocusAndOpenFromTheKeyboard) {
+  std::vector<QString> handed;
+  for (TLinkLabel* label : {Help().LinkLabel1, Help().LinkLabel2})
+    label->OpenLink = [&handed](QWidget*, const QString& target) { handed.push_back(target); };
+  Help().Show();
+  QApplication::setActiveWindow(&Help());
+  Help().Memo1->setFocus();
+  QStringList order;
+  for (int i = 0; i < 4; ++i) {
+    order << QApplication::focusWidget()->objectName();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  EXPECT_EQ(order, (QStringList{"Memo1", "Button1", "LinkLabel1", "LinkLabel2"}));
+
+  Help().LinkLabel1->setFocus();
+  QTest::keyClick(Help().LinkLabel1, Qt::Key_A);
+  QTest::keyClick(Help().LinkLabel1, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_TRUE(handed.empty());
+  QTest::keyClick(Help().LinkLabel1, Qt::Key_Return);
+  QTest::keyClick(Help().LinkLabel2, Qt::Key_Space);
+  ASSERT_EQ(handed.size(), 2u);
+  EXPECT_TRUE(handed[0].startsWith("mailto:"));
+  EXPECT_EQ(handed[1], Help().LinkLabel2->text());
 }
 
 TEST_F(HelpAboutTest, LinkLabelsLookLikeLinks) {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <limits>
 
+#include "windows/vcl/Form.h"
 #include "windows/vcl/Guard.h"
 #include "windows/vcl/LinkLabel.h"
 #include "windows/vcl/Spin.h"
@@ -140,6 +141,14 @@ class AccessibleLinkLabel final : public QAccessibleWidget {
   }
 };
 
+// A window is a dialog or a main window to a screen reader, as it is to the window manager.
+class AccessibleForm final : public QAccessibleWidget {
+ public:
+  explicit AccessibleForm(TForm* form)
+      : QAccessibleWidget(
+            form, form->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window) {}
+};
+
 // Qt asks once for each class of an object's class chain, most derived first; our classes carry no
 // meta-object of their own, so they are told apart by their C++ type.
 QAccessibleInterface* MakeInterface(const QString&, QObject* object) {
@@ -149,6 +158,7 @@ QAccessibleInterface* MakeInterface(const QString&, QObject* object) {
     return new AccessibleColorPanel(panel);
   }
   if (auto* link = dynamic_cast<TLinkLabel*>(object)) return new AccessibleLinkLabel(link);
+  if (auto* form = dynamic_cast<TForm*>(object)) return new AccessibleForm(form);
   return nullptr;
 }
 

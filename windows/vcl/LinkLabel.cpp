@@ -7,8 +7,11 @@
 
 #include "windows/vcl/Guard.h"
 
-TLinkLabel::TLinkLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
+TLinkLabel::TLinkLabel(const QString& caption, QWidget* parent) : QLabel(parent) {
   setTextFormat(Qt::PlainText);
+  // Set once the label is a link label: a screen reader listening then asks at this change what
+  // the control is, and keeps the answer.
+  setText(caption);
   // Only the underline is set here; family and size still come from the window.
   QFont underlined;
   underlined.setUnderline(true);
