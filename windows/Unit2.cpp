@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -92,7 +93,7 @@ TForm2::TForm2(ProgramState& state)
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
   // Geometry in the designed pixels, within the client area or, below GroupBox1, within it.
-  setFixedSize(233, 262);
+  setFixedSize(kDesignedWidth, 262);
   Label6->move(8, 8);
   Edit2->setGeometry(8, 24, 137, 21);
   Label7->move(152, 8);
@@ -191,7 +192,19 @@ void TForm2::FormShow() {
   SpinEdit2->SetMaxValue(desktop.bottom());
   SpinEdit3->SetMaxValue(desktop.width());
   SpinEdit4->SetMaxValue(desktop.height());
+  FitCaption();
   Edit2->setFocus();
+}
+
+void TForm2::FitCaption() {
+  // A long field name would make the title bar cut the caption; the window grows about its centre
+  // to show it whole, up to its screen's width, and the controls keep their places.
+  const int wanted = std::clamp(TitleBarWidth(Caption()) - kFixedFrame.width(), kDesignedWidth,
+                                screen()->geometry().width() - kFixedFrame.width());
+  if (wanted == width()) return;
+  const int left = x() - (wanted - width()) / 2;
+  setFixedWidth(wanted);
+  move(left, y());
 }
 
 void TForm2::SetStoredArea(const FieldRect& area) {

@@ -66,5 +66,8 @@ class TForm2 : public TForm, public AreaRequester {
   void PresetClick(int preset);
 
  private:
+  static constexpr int kDesignedWidth = 233;
+  void FitCaption();
+
   ProgramState& m_state;
 };

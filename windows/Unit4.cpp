@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QPalette>
+#include <algorithm>
 #include <utility>
 
 #include "store/ProgramFiles.h"
@@ -134,7 +135,8 @@ TForm4::TForm4(ProgramState& state)
   CheckBox3->setGeometry(8, 55, 160, 17);
   HotKey1->setGeometry(24, 75, 153, 19);
   GroupBox2->setGeometry(200, 8, 137, 137);
-  Label4->move(8, 16);
+  // Not above the group's contents, where the style draws the title and the frame's line.
+  Label4->move(8, std::max(16, GroupBox2->contentsRect().top()));
   HotKey2->setGeometry(8, 32, 121, 19);
   Label6->move(8, 56);
   HotKey3->setGeometry(8, 72, 121, 19);

@@ -35,6 +35,7 @@
 #include "windows/Unit5.h"
 #include "windows/Unit6.h"
 #include "windows/vcl/Application.h"
+#include "windows/vcl/Dialogs.h"
 #include "windows/vcl/HotKey.h"
 #include "windows/vcl/Spin.h"
 
@@ -161,6 +162,9 @@ TEST_F(HelpAboutTest, EveryCaptionFitsItsControl) {
       if (needed == 0) continue;
       QWidget* parent = control->parentWidget();
       EXPECT_TRUE(parent->rect().contains(control->geometry())) << name.toStdString();
+      // Within a group box, clear of its title and the line of its frame.
+      if (qobject_cast<QGroupBox*>(parent))
+        EXPECT_TRUE(parent->contentsRect().contains(control->geometry())) << name.toStdString();
       for (QWidget* sibling : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (sibling == control || !sibling->isVisibleTo(parent)) continue;
         EXPECT_FALSE(sibling->geometry().intersects(control->geometry()))
@@ -168,6 +172,24 @@ TEST_F(HelpAboutTest, EveryCaptionFitsItsControl) {
       }
     }
   }
+}
+
+// Every window's title shows whole in its title bar, the editor's with a long field name too.
+TEST_F(HelpAboutTest, EveryTitleShowsWhole) {
+  m_state.Form2->SetCaption(QStringLiteral("Úprava pole: Kalkulačka – žluťoučký kůň úpěl ódy"));
+  for (QWidget* window : Windows()) {
+    if (window == m_state.Form3) continue;  // no title bar
+    static_cast<TForm*>(window)->Show();
+    const bool fixed = window->minimumSize() == window->maximumSize();
+    const int outer =
+        window->width() + (fixed ? TForm::kFixedFrame : TForm::kSizeableFrame).width();
+    EXPECT_LE(TitleBarWidth(window->windowTitle()), outer) << window->windowTitle().toStdString();
+  }
+  // A short name leaves the editor at its designed width.
+  m_state.Form2->Hide();
+  m_state.Form2->SetCaption(QStringLiteral("Úprava pole: Pole"));
+  m_state.Form2->Show();
+  EXPECT_EQ(m_state.Form2->width(), 233);
 }
 
 // What a screen reader says for each control, through Qt's accessibility interface: a captioned
