@@ -14,11 +14,13 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -587,6 +589,50 @@ TEST_F(FileDialog, ListShowsSizesDatesAndTypesInCzech) {
                          row("c.bat", "4,88 KiB", typeOf("c.bat")),
                          row("sub", "", "Složka"),  // a folder has no size
                      }));
+}
+
+// The Czech plural of "bajt": one, two to four, and every other count.
+TEST(FileSizeText, CountsBytesWithTheCzechPluralAndLargerSizesInUnits) {
+  const QLocale before = QLocale();
+  QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
+  const struct {
+    qint64 bytes;
+    const char* text;
+  } cases[] = {
+      {0, "0 bajtů"},     {1, "1 bajt"},      {2, "2 bajty"},     {4, "4 bajty"},
+      {5, "5 bajtů"},     {22, "22 bajtů"},   {113, "113 bajtů"}, {1023, "1\u00A0023 bajtů"},
+      {1024, "1,00 KiB"}, {5000, "4,88 KiB"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileSizeText(c.bytes).toStdString(), c.text) << c.bytes;
+  QLocale::setDefault(before);
+}
+
+// The size and type columns are wide enough for their Czech texts, whatever widths Qt gives them:
+// its own, made for English, or those it keeps from an earlier dialog, either of which cut them
+// ("34,…KiB", "spu…bor").
+TEST_F(FileDialog, SizeAndTypeColumnsShowTheirTextsWhole) {
+  for (int column : {1, 2}) m_view->header()->resizeSection(column, 20);
+  const QString small = m_dir.filePath("d.exe");
+  QFile file(small);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(QByteArray(113, 'x')), 113);
+  file.close();
+  Rows(5);
+  QCoreApplication::processEvents();
+  const QAbstractItemModel& model = *m_view->model();
+  const QFontMetrics metrics(m_view->font());
+  // The style's margins on either side of a cell's text.
+  const int margins = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+  bool sawBytes = false;
+  for (int column : {1, 2}) {
+    for (int r = 0; r < model.rowCount(m_view->rootIndex()); ++r) {
+      const QString text = model.index(r, column, m_view->rootIndex()).data().toString();
+      sawBytes = sawBytes || text == QString::fromUtf8("113 bajtů");
+      EXPECT_GE(m_view->header()->sectionSize(column), metrics.horizontalAdvance(text) + margins)
+          << text.toStdString();
+    }
+  }
+  EXPECT_TRUE(sawBytes);
 }
 
 // The real boxes, built as the service builds them and shown without their modal loop: each is

@@ -6,10 +6,12 @@
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QSpacerItem>
+#include <QTreeView>
 
 #include "windows/vcl/Graphics.h"
 
@@ -17,6 +19,11 @@ namespace {
 
 // The boxes belong to the window the user is working in.
 QWidget* Owner() { return QApplication::activeWindow(); }
+
+// QFileSystemModel's columns: name, size, type, date modified.
+constexpr int kSizeColumn = 1;
+constexpr int kTypeColumn = 2;
+constexpr int kDateColumn = 3;
 
 // Qt's file list writes sizes and dates in the system's locale, which QLocale::setDefault does not
 // reach; these two columns are written anew in the default locale, the one of every other text.
@@ -33,18 +40,13 @@ class SizesAndDatesInDefaultLocale final : public QIdentityProxyModel {
       case kSizeColumn:
         // A folder has no size, as in Qt's own column.
         if (files->isDir(source)) return QString();
-        return QLocale().formattedDataSize(files->size(source));
+        return FileSizeText(files->size(source));
       case kDateColumn:
         return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
       default:
         return QIdentityProxyModel::data(index, role);
     }
   }
-
- private:
-  // QFileSystemModel's columns: name, size, type, date modified.
-  static constexpr int kSizeColumn = 1;
-  static constexpr int kDateColumn = 3;
 };
 
 class SystemDialogs final : public DialogService {
@@ -113,8 +115,21 @@ std::unique_ptr<QFileDialog> MakeOpenFileDialog(const DialogService::OpenFileReq
   dialog->setOption(QFileDialog::HideNameFilterDetails, request.hideFilterPatterns);
   // Only Qt's own dialog uses it; a native one shows the system's sizes and dates.
   dialog->setProxyModel(new SizesAndDatesInDefaultLocale(dialog.get()));
+  // Qt gives the size and type columns widths made for English; the Czech words are longer.
+  if (auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    for (int column : {kSizeColumn, kTypeColumn})
+      list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
   if (!request.fileName.isEmpty()) dialog->selectFile(request.fileName);
   return dialog;
+}
+
+QString FileSizeText(qint64 bytes) {
+  if (bytes < 0 || bytes >= 1024) return QLocale().formattedDataSize(bytes);
+  const QString count = QLocale().toString(bytes);
+  if (bytes == 1) return count + QStringLiteral(" bajt");
+  if (bytes >= 2 && bytes <= 4) return count + QStringLiteral(" bajty");
+  return count + QStringLiteral(" bajtů");
 }
 
 int TitleBarWidth(const QString& title) {

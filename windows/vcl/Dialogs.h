@@ -58,6 +58,10 @@ QString QtFilterFromVcl(const QString& vclFilter);
 std::unique_ptr<QFileDialog> MakeOpenFileDialog(const DialogService::OpenFileRequest& request,
                                                 QWidget* owner);
 
+// A file's size as the file list shows it: up to 1023 bytes a count with the Czech plural of
+// "bajt" ("1 bajt", "3 bajty", "113 bajtů"), beyond that in binary units ("4,88 KiB").
+QString FileSizeText(qint64 bytes);
+
 // The width a window's title needs: its text in the title bar's bold font and room for the window
 // menu's icon and three title-bar buttons.
 int TitleBarWidth(const QString& title);
