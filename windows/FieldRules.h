@@ -17,7 +17,7 @@ inline const QString kNoSuchFile = QStringLiteral("Zadaný soubor neexistuje");
 // Why the file would not give the program text back as typed, one message for each cause.
 QString ProgramCharacterNotStorable(char32_t character);
 inline const QString kProgramBlankAtEnd =
-    QStringLiteral("Text programu nesmí začínat ani končit mezerou ani jiným prázdným znakem");
+    QStringLiteral("Text programu nesmí začínat ani končit mezerou nebo jiným prázdným znakem");
 inline const QString kProgramInQuotes =
     QStringLiteral("Text programu nesmí být celý v uvozovkách ani v apostrofech");
 QString ProgramTooLong();
