@@ -601,7 +601,7 @@ TEST_F(EditorOnDesktop, RangesReachEveryScreenAndHoldWhatTheUserChanges) {
   editor->SpinEdit2->Editor()->clear();
   QTest::keyClicks(editor->SpinEdit2->Editor(), QStringLiteral("-5000"));
   QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
-  QApplication::sendEvent(editor->SpinEdit2->Editor(), &leave);
+  QApplication::sendEvent(editor->SpinEdit2, &leave);
   EXPECT_EQ(editor->SpinEdit2->Value(), -100);
   // The width reaches from the left edge to the desktop's far side.
   EXPECT_EQ(editor->SpinEdit3->MaxValue(), 1279 + 1024 + 1);
