@@ -1,5 +1,11 @@
 #include "windows/HelpLayout.h"
 
+#include <QFontMetricsF>
+#include <QStringList>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
 void FollowHelpResize(HelpLayout& layout, QSize& remembered, QSize outerNow) {
   const QSize delta = outerNow - remembered;
   layout.Button1.translate(delta.width(), delta.height());
@@ -8,4 +14,28 @@ void FollowHelpResize(HelpLayout& layout, QSize& remembered, QSize outerNow) {
   }
   layout.Memo1.setSize(layout.Memo1.size() + delta);
   remembered = outerNow;
+}
+
+void LayOutHelpText(QTextDocument& document, const QString& text, const QFont& font) {
+  document.clear();
+  document.setDefaultFont(font);
+  const QFontMetricsF metrics(font);
+  QTextCursor cursor(&document);
+  const QStringList lines = text.split(u'\n');
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QString& line = lines[i];
+    QTextBlockFormat block;
+    const qsizetype dash =
+        line.startsWith(QStringLiteral("- ")) ? line.indexOf(QStringLiteral(" – ")) : -1;
+    if (dash > 0) {
+      const qreal head = metrics.horizontalAdvance(line.left(dash + 3));
+      block.setLeftMargin(head);
+      block.setTextIndent(-head);
+    }
+    if (i > 0)
+      cursor.insertBlock(block);
+    else
+      cursor.setBlockFormat(block);
+    cursor.insertText(line);
+  }
 }

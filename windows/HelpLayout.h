@@ -6,6 +6,10 @@
 #include <QRect>
 #include <QSize>
 
+class QFont;
+class QString;
+class QTextDocument;
+
 // The places of the help window's controls that move, named after them.
 struct HelpLayout {
   QRect Memo1;
@@ -21,3 +25,9 @@ struct HelpLayout {
 // size, then remembers the size now. The remembered size is the change's only reference, so
 // maximizing and restoring bring every control back to where it stood.
 void FollowHelpResize(HelpLayout& layout, QSize& remembered, QSize outerNow);
+
+// The help text as the help window shows it: a paragraph to each line of the text, wrapped to the
+// width of the window. An entry ("- „Název“ – what it is") hangs its later lines under its
+// explanation: its block is indented by the width its head ("- „Název“ – ") takes in this font,
+// and its first line starts that much to the left.
+void LayOutHelpText(QTextDocument& document, const QString& text, const QFont& font);

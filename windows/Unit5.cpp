@@ -9,6 +9,7 @@
 
 namespace {
 
+// The file holds a paragraph or an entry to a line.
 QString HelpText() {
   QFile file(QStringLiteral(":/helpabout/help.txt"));
   file.open(QIODevice::ReadOnly);
@@ -21,7 +22,7 @@ QString HelpText() {
 }  // namespace
 
 TForm5::TForm5(ProgramState& state)
-    : Memo1(new QPlainTextEdit(this)),
+    : Memo1(new QTextEdit(this)),
       Label1(new QLabel(AuthorshipLine(), this)),
       LinkLabel1(new TLinkLabel(MailAddress(), this)),
       LinkLabel2(new TLinkLabel("http://" + WebAddress(), this)),
@@ -39,10 +40,13 @@ TForm5::TForm5(ProgramState& state)
   Memo1->setReadOnly(true);
   Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   Memo1->setFocusPolicy(Qt::StrongFocus);
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The paragraphs wrap to the window's width, a long path anywhere, so nothing needs scrolling
+  // across.
+  Memo1->setLineWrapMode(QTextEdit::WidgetWidth);
+  Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setPlainText(HelpText());
+  LayOutHelpText(*Memo1->document(), HelpText(), Memo1->font());
   Label1->setTextFormat(Qt::PlainText);
   LinkLabel1->LinkType = TLinkType::ltmailto;
   LinkLabel1->HyperLink = MailAddress();
@@ -67,6 +71,7 @@ TForm5::TForm5(ProgramState& state)
 
   Button1->OnClick = [this] { Button1Click(); };
   OnResize = [this] { FormResize(); };
+  OnKeyPress = [this](QChar key) { CloseOnEscape(key); };
 }
 
 void TForm5::Button1Click() { Hide(); }

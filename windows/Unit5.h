@@ -2,7 +2,7 @@
 // The help window: the user guide of both programs, with the authors' mail and web links.
 
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include "windows/ProgramState.h"
 #include "windows/vcl/Form.h"
@@ -17,7 +17,7 @@ class TForm5 : public TForm {
   static constexpr QSize kFrame = kSizeableFrame;
   QSize OuterSize() const { return size() + kFrame; }
 
-  QPlainTextEdit* Memo1;
+  QTextEdit* Memo1;
   QLabel* Label1;
   TLinkLabel* LinkLabel1;
   TLinkLabel* LinkLabel2;

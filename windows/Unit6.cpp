@@ -74,6 +74,7 @@ TForm6::TForm6()
 
   setTabOrder(Memo1, Button1);
   OnShow = [this] { Button1->setFocus(); };
+  OnKeyPress = [this](QChar key) { CloseOnEscape(key); };
   Button1->OnClick = [this] { Button1Click(); };
 }
 

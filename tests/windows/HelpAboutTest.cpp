@@ -19,6 +19,9 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -263,7 +266,6 @@ TEST_F(HelpAboutTest, ARenamedCaptionIsFoundMissingFromTheHelpText) {
 
 TEST_F(HelpAboutTest, HelpTextLayout) {
   const QStringList lines = Help().Memo1->toPlainText().split('\n');
-  for (const QString& line : lines) EXPECT_LE(line.size(), 110) << line.toStdString();
   EXPECT_FALSE(lines.last().isEmpty()) << "the text ends in an empty line";
 
   // Ten sections between blank lines, in their order.
@@ -282,19 +284,34 @@ TEST_F(HelpAboutTest, HelpTextLayout) {
   EXPECT_EQ(sections[7].first(), "Více monitorů a zvětšené zobrazení:");
   EXPECT_EQ(sections[8].first(), "Okno s obecným nastavením:");
   EXPECT_EQ(sections[9].first(), "Vlastní program „Mivok“:");
+}
 
-  // An entry's continuation lines stand under its explanation.
-  int column = 0;
-  for (const QString& line : lines) {
-    if (line.startsWith("- ")) {
-      column = line.indexOf(QStringLiteral(" – ")) + 3;
-      EXPECT_GT(column, 2) << line.toStdString();
-    } else if (line.startsWith(' ')) {
-      EXPECT_EQ(line.size() - line.trimmed().size(), column) << line.toStdString();
-    } else {
-      column = 0;
-    }
+// At the window's designed size every line fits the text's width, so nothing scrolls across; an
+// entry's later lines stand exactly under its explanation, however wide its head is in the
+// window's proportional font.
+TEST_F(HelpAboutTest, HelpLinesFitTheWindowAndEntriesHangUnderTheirExplanation) {
+  TForm5& help = Help();
+  help.Show();
+  QCoreApplication::processEvents();
+  QTextDocument& document = *help.Memo1->document();
+  const qreal room = help.Memo1->viewport()->width();
+  EXPECT_EQ(help.Memo1->horizontalScrollBar()->maximum(), 0);
+  int hanging = 0;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const QTextLayout& layout = *block.layout();
+    const QString text = block.text();
+    SCOPED_TRACE(text.left(40).toStdString());
+    for (int i = 0; i < layout.lineCount(); ++i)
+      EXPECT_LE(layout.lineAt(i).naturalTextWidth() + layout.lineAt(i).x(), room);
+    const qsizetype dash = text.startsWith("- ") ? text.indexOf(QStringLiteral(" – ")) : -1;
+    if (dash < 0 || layout.lineCount() < 2) continue;
+    ++hanging;
+    const QTextLine first = layout.lineAt(0);
+    const qreal explanation = first.cursorToX(int(dash + 3));
+    for (int i = 1; i < layout.lineCount(); ++i)
+      EXPECT_NEAR(layout.lineAt(i).x(), explanation, 1.0) << "line " << i;
   }
+  EXPECT_GT(hanging, 10) << "too few entries wrapped to show their indent";
 }
 
 // Clicking is "klepnout" wherever the help speaks of it, as in Czech Windows, never "kliknout".
@@ -362,11 +379,8 @@ TEST_F(HelpAboutTest, ClosingHidesAndShowingAgainKeepsSizeAndScrollPosition) {
   help.Show();
   ResizeHelp({459, 435});
   QScrollBar& down = *help.Memo1->verticalScrollBar();
-  QScrollBar& across = *help.Memo1->horizontalScrollBar();
   ASSERT_GT(down.maximum(), 30);
-  ASSERT_GT(across.maximum(), 40);
   down.setValue(30);
-  across.setValue(40);
 
   struct Way {
     const char* name;
@@ -393,7 +407,24 @@ TEST_F(HelpAboutTest, ClosingHidesAndShowingAgainKeepsSizeAndScrollPosition) {
     EXPECT_TRUE(help.isVisible());
     EXPECT_EQ(help.OuterSize(), QSize(459, 435));
     EXPECT_EQ(down.value(), 30);
-    EXPECT_EQ(across.value(), 40);
+  }
+}
+
+// Esc closes either window from whichever of its controls has the focus, as it closes the
+// dialogs.
+TEST_F(HelpAboutTest, EscClosesHelpAndAbout) {
+  const std::vector<std::pair<TForm*, QWidget*>> places{{&Help(), Help().Memo1},
+                                                        {&Help(), Help().Button1},
+                                                        {&Help(), Help().LinkLabel2},
+                                                        {&About(), About().Memo1},
+                                                        {&About(), About().Button1}};
+  for (const auto& [window, control] : places) {
+    SCOPED_TRACE(control->objectName().toStdString() + " of " + window->objectName().toStdString());
+    window->Show();
+    QApplication::setActiveWindow(window);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
   }
 }
 
