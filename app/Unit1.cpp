@@ -15,6 +15,8 @@
 #include "windows/vcl/Application.h"
 #include "windows/vcl/Dialogs.h"
 #include "windows/vcl/Guard.h"
+#include "windows/vcl/HotKey.h"
+#include "windows/vcl/VirtualKeys.h"
 
 namespace {
 
@@ -31,6 +33,18 @@ QAction* MenuItem(QMenu* menu, const QString& caption, const char* name, void (T
   QAction* item = Named(menu->addAction(caption), name);
   QObject::connect(item, &QAction::triggered, form, Guard([form, handler] { (form->*handler)(); }));
   return item;
+}
+
+// Gives a menu item its shortcut, shown as the hot-key fields show one ("Ctrl + N"): one notation
+// for keys in every window and in the help.
+void SetShortcut(QAction* item, HotKeyWord word) {
+  const std::uint8_t flags = word >> 8;
+  Qt::KeyboardModifiers modifiers;
+  if (flags & kHotKeyCtrl) modifiers |= Qt::ControlModifier;
+  if (flags & kHotKeyShift) modifiers |= Qt::ShiftModifier;
+  if (flags & kHotKeyAlt) modifiers |= Qt::AltModifier;
+  item->setShortcut(QKeyCombination(modifiers, Qt::Key(QtKeyFromVirtualKey(word & 0xFF).key)));
+  item->setText(item->text() + u'\t' + HotKeyText(word));
 }
 
 }  // namespace
@@ -73,8 +87,8 @@ void TForm1::BuildControls() {
   N2 = Named(Npovda1->addSeparator(), "N2");
   OprogramuMV1 = MenuItem(Npovda1, QStringLiteral("&O programu MV..."), "OprogramuMV1",
                           &TForm1::OprogramuMV1Click, this);
-  Nov1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-  Npovda2->setShortcut(QKeySequence(Qt::Key_F1));
+  SetShortcut(Nov1, kHotKeyCtrl << 8 | 'N');
+  SetShortcut(Npovda2, 0x70);  // F1
 
   // The controls' places are within the client area, which starts under the menu bar.
   auto* client = new QWidget(this);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "store/ProgramFiles.h"
 #include "windows/Authorship.h"
 #include "windows/HelpLayout.h"
 #include "windows/OpenLink.h"
@@ -9,14 +10,16 @@
 
 namespace {
 
-// The file holds a paragraph or an entry to a line.
+// The file holds a paragraph or an entry to a line; the pair's programs by the names their files
+// have on this system.
 QString HelpText() {
   QFile file(QStringLiteral(":/helpabout/help.txt"));
   file.open(QIODevice::ReadOnly);
   QString text = QString::fromUtf8(file.readAll());
   // The file ends its last line as a text file does; the memo would show that as one more, empty.
   if (text.endsWith(u'\n')) text.chop(1);
-  return text;
+  return text.replace(QStringLiteral("%MVsetup%"), SetupProgramFileName())
+      .replace(QStringLiteral("%MV%"), MonitorProgramFileName());
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 
 #include "app/StartUp.h"
 #include "app/Unit1.h"
+#include "store/ProgramFiles.h"
 #include "store/Registry.h"
 #include "tests/support/AutostartFolders.h"
 #include "tests/windows/HelpLayoutTesting.h"
@@ -61,21 +62,27 @@ QSet<QString> Captions(const std::vector<QWidget*>& windows) {
     for (auto* w : window->findChildren<QLabel*>()) captions << Shown(w->text());
     for (auto* w : window->findChildren<QGroupBox*>()) captions << Shown(w->title());
     for (auto* w : window->findChildren<QMenu*>()) captions << Shown(w->title());
-    for (auto* w : window->findChildren<QAction*>()) captions << Shown(w->text());
+    // A menu item's text ends in its shortcut after a tab.
+    for (auto* w : window->findChildren<QAction*>())
+      captions << Shown(w->text().section(u'\t', 0, 0));
   }
   captions.remove(QString());
   return captions;
 }
 
 // The quoted words of the help text that are no caption of the windows. A label's caption may be
-// quoted without its colon ("Název:" as „Název“); the monitor program is quoted by its name.
+// quoted without its colon ("Název:" as „Název“); the monitor program is quoted by its name, and
+// the word the field list file keeps its list under, which no field may be named, as a word.
 QStringList QuotesWithoutCaption(const QString& helpText, const std::vector<QWidget*>& windows) {
   const QSet<QString> captions = Captions(windows);
   QStringList missing;
   static const QRegularExpression quote(QStringLiteral("„([^“]*)“"));
   for (const auto& match : quote.globalMatch(helpText)) {
     const QString quoted = match.captured(1);
-    if (quoted == "Mivok" || captions.contains(quoted) || captions.contains(quoted + ':')) continue;
+    if (quoted == "Mivok" || quoted == "pole" || captions.contains(quoted) ||
+        captions.contains(quoted + ':')) {
+      continue;
+    }
     missing << quoted;
   }
   return missing;
@@ -284,6 +291,12 @@ TEST_F(HelpAboutTest, HelpTextLayout) {
   EXPECT_EQ(sections[7].first(), "Více monitorů a zvětšené zobrazení:");
   EXPECT_EQ(sections[8].first(), "Okno s obecným nastavením:");
   EXPECT_EQ(sections[9].first(), "Vlastní program „Mivok“:");
+  // The pair's programs by the names their files have here.
+  EXPECT_TRUE(lines.contains(QStringLiteral("- ") + MonitorProgramFileName() +
+                             QStringLiteral(" – vlastní program, který sleduje polohu ukazatele "
+                                            "myši a spouští určené programy; v této nápovědě se "
+                                            "mu říká program „Mivok“, zkráceně MV.")));
+  EXPECT_FALSE(Help().Memo1->toPlainText().contains(QStringLiteral("%MV")));
 }
 
 // At the window's designed size every line fits the text's width, so nothing scrolls across; an
@@ -438,6 +451,10 @@ TEST_F(HelpAboutTest, HelpAndAboutOpenBesideTheMainWindow) {
   EXPECT_FALSE(Help().isModal());
   EXPECT_FALSE(About().isModal());
   EXPECT_EQ(Main().Npovda2->shortcut(), QKeySequence(Qt::Key_F1));
+  // The menu shows its shortcuts as the hot-key fields show keys.
+  EXPECT_EQ(Main().Nov1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+  EXPECT_EQ(Main().Nov1->text().section(u'\t', 1), QStringLiteral("Ctrl + N"));
+  EXPECT_EQ(Main().Npovda2->text().section(u'\t', 1), QStringLiteral("F1"));
 }
 
 TEST_F(HelpAboutTest, LinkLabelsHandTheirTargetsToTheDesktopOnALeftPress) {
