@@ -21,12 +21,13 @@ namespace {
 // How long a tray message stays, time enough to read two lines.
 constexpr int kMessageShownMs = 10000;
 
-// How a log message names a hot key, in the short form of key combinations in menus.
+// How a log message names a hot key: as the settings' hot-key fields show it, so that the user
+// finds the same words there.
 QString ShortcutName(ShortcutCode code) {
   QString name;
-  if (code & kShortcutCtrl) name += QStringLiteral("Ctrl+");
-  if (code & kShortcutShift) name += QStringLiteral("Shift+");
-  if (code & kShortcutAlt) name += QStringLiteral("Alt+");
+  if (code & kShortcutCtrl) name += QStringLiteral("Ctrl + ");
+  if (code & kShortcutShift) name += QStringLiteral("Shift + ");
+  if (code & kShortcutAlt) name += QStringLiteral("Alt + ");
   return name + VirtualKeyName(std::uint8_t(code & 0xFF));
 }
 
@@ -189,8 +190,9 @@ void Monitor::GrabHotKeys() {
   for (ShortcutCode held : m_hotKeys.Grab(codes)) {
     if (m_heldReported.contains(held)) continue;
     m_heldReported.insert(held);
-    LogToSystem(QStringLiteral("Klávesovou zkratku %1 používá jiný program, Mivok ji nedostane.")
-                    .arg(ShortcutName(held)));
+    LogToSystem(
+        QStringLiteral("Klávesovou zkratku %1 používá jiný program, Mivok ji nemůže použít.")
+            .arg(ShortcutName(held)));
   }
 }
 

@@ -315,7 +315,7 @@ TEST_F(RealMonitor, AKeyAnotherProgramHoldsIsLoggedAndTheOthersStillWork) {
   xcb_flush(connection);
   ASSERT_TRUE(ended);
   const QString log = QString::fromUtf8(m_monitor.readAllStandardError());
-  EXPECT_EQ(log.count("Ctrl+Shift+F9"), 1) << log.toStdString();
+  EXPECT_EQ(log.count("Ctrl + Shift + F9"), 1) << log.toStdString();
   EXPECT_TRUE(log.contains(QString::fromUtf8("používá jiný program"))) << log.toStdString();
 }
 
