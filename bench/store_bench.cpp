@@ -196,6 +196,49 @@ void HitTestPass(benchmark::State& state) {
   state.counters["x_read_floor"] = seconds / ReadFloorSeconds(file.path);
 }
 
+// The floor of reading every field: one pass over the file that takes each section below the
+// index as a field and its six keys as they come.
+std::vector<ActiveField> AllFieldsFloor(const QString& path) {
+  const QString text = DecodeWindows1250(ReadAll(path));
+  std::vector<ActiveField> fields;
+  const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
+  const qsizetype n = text.size();
+  for (qsizetype start = 0, i = 0; start < n; start = i) {
+    while (i < n && c[i] != u'\r' && c[i] != u'\n') ++i;
+    const QStringView line(c + start, i - start);
+    if (!line.isEmpty() && line.front() == u'[') {
+      if (line != u"[pole]")
+        fields.emplace_back().name = line.sliced(1, line.size() - 2).toString();
+    } else if (const qsizetype eq = line.indexOf(u'='); eq > 0 && !fields.empty()) {
+      const QStringView key = line.first(eq), value = line.sliced(eq + 1);
+      ActiveField& f = fields.back();
+      if (key == u"program")
+        f.program = value.toString();
+      else if (key == u"color")
+        f.color = value.toInt();
+      else if (key == u"x")
+        f.x = value.toInt();
+      else if (key == u"y")
+        f.y = value.toInt();
+      else if (key == u"s")
+        f.s = value.toInt();
+      else if (key == u"v")
+        f.v = value.toInt();
+    }
+    while (i < n && (c[i] == u'\r' || c[i] == u'\n')) ++i;
+  }
+  return fields;
+}
+
+// What the monitor and the overlay read: every field with all its keys, from a fresh handle.
+void AllFields(benchmark::State& state) {
+  FieldFile file(int(state.range(0)));
+  const double seconds = Measure(
+      state, [] {}, [&] { benchmark::DoNotOptimize(ReadAllFields(TIniFile(file.path))); });
+  const double floor = Seconds([&] { benchmark::DoNotOptimize(AllFieldsFloor(file.path)); });
+  state.counters["x_fields_floor"] = seconds / floor;
+}
+
 double Median(std::vector<double> values) {
   std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
   return values[values.size() / 2];
@@ -254,6 +297,7 @@ FIELD_BENCHMARK(Parse);
 BENCHMARK(HeldMemory)->Arg(1000)->Arg(10000)->Iterations(3);
 FIELD_BENCHMARK(ListLoad);
 FIELD_BENCHMARK(HitTestPass);
+FIELD_BENCHMARK(AllFields);
 FIELD_BENCHMARK(Append);
 FIELD_BENCHMARK(DeleteFirst);
 FIELD_BENCHMARK(UpdateFirst);
