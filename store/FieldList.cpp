@@ -71,7 +71,7 @@ std::vector<bool> ForEachListedName(const TIniFile& list, int n,
 
 // Whether a listed field other than the one at `except` has a name that names the same section.
 bool IsListedElsewhere(const TIniFile& list, const QString& name, std::optional<int> except) {
-  TIniFile::Batch snapshot(list);
+  TIniFile::Snapshot snapshot(list);
   const QString wanted = ProfileNameKey(name);
   bool listed = false;
   const int n = FieldCount(list);
@@ -82,7 +82,6 @@ bool IsListedElsewhere(const TIniFile& list, const QString& name, std::optional<
   if (wanted.isEmpty())
     for (int position = 1; position <= n && !listed; ++position)
       listed = !seen[std::size_t(position - 1)] && position != except;
-  snapshot.Commit();
   return listed;
 }
 
@@ -117,7 +116,7 @@ void BackTheCount(TIniFile& list, int count) {
 int FieldCount(const TIniFile& list) {
   // A count the index cannot back (a hand-edited two billion) would make every reader loop that
   // long and every writer count past the integer's end.
-  TIniFile::Batch snapshot(list);
+  TIniFile::Snapshot snapshot(list);
   const qsizetype lines = list.LineCount(kIndex);
   // Negative, missing, or no integer (too long for one too): no count at all. The fields are
   // then the entries from 1 on, so that they show and a new field goes after them instead of
@@ -129,7 +128,6 @@ int FieldCount(const TIniFile& list) {
   // so that a field added after them shows. Each step needs an entry, so this ends soon.
   const qsizetype end = usable ? stored : lines;
   while (count < end && HasEntry(list, int(count) + 1)) ++count;
-  snapshot.Commit();
   return int(count);
 }
 
@@ -138,45 +136,41 @@ QString FieldNameAt(const TIniFile& list, int position) {
 }
 
 QStringList FieldNames(const TIniFile& list) {
-  TIniFile::Batch snapshot(list);
+  TIniFile::Snapshot snapshot(list);
   const int n = FieldCount(list);
   // One walk over the index instead of a look-up per position.
   QStringList names(n);
   ForEachListedName(list, n,
                     [&](int position, QStringView name) { names[position - 1] = name.toString(); });
-  snapshot.Commit();
   return names;
 }
 
 ActiveField ReadField(const TIniFile& list, int position) {
-  TIniFile::Batch snapshot(list);
+  TIniFile::Snapshot snapshot(list);
   ActiveField f;
   f.name = FieldNameAt(list, position);
   f.program = list.ReadString(f.name, kProgram, QString());
   f.color = list.ReadInteger(f.name, kColor, 0);
   ReadRectangle(list, f);
-  snapshot.Commit();
   return f;
 }
 
 std::vector<ActiveField> ReadAllFields(const TIniFile& list) {
-  TIniFile::Batch snapshot(list);
+  TIniFile::Snapshot snapshot(list);
   std::vector<ActiveField> fields;
   const int count = FieldCount(list);
   for (int position = 1; position <= count; ++position) fields.push_back(ReadField(list, position));
-  snapshot.Commit();
   return fields;
 }
 
 std::vector<ActiveField> ReadFieldRectangles(const TIniFile& list) {
-  TIniFile::Batch snapshot(list);
+  TIniFile::Snapshot snapshot(list);
   std::vector<ActiveField> fields;
   for (const QString& name : FieldNames(list)) {
     ActiveField& field = fields.emplace_back();
     field.name = name;
     ReadRectangle(list, field);
   }
-  snapshot.Commit();
   return fields;
 }
 
@@ -190,10 +184,9 @@ const std::vector<ActiveField>& FieldRectangles::Of(const TIniFile& list) {
 }
 
 bool HoldsNameAt(const TIniFile& list, int position, const QString& shownName) {
-  TIniFile::Batch snapshot(list);
+  TIniFile::Snapshot snapshot(list);
   const bool holds =
       position >= 1 && position <= FieldCount(list) && FieldNameAt(list, position) == shownName;
-  snapshot.Commit();
   return holds;
 }
 

@@ -47,10 +47,9 @@ void Write(TIniFile& file, const QString& key, Value value) {
 
 Settings LoadSettings(const TIniFile& file) {
   // One snapshot for the nine reads, so that a save landing in between cannot mix two states.
-  TIniFile::Batch snapshot(file);
+  TIniFile::Snapshot snapshot(file);
   Settings s;  // the defaults, each replaced by what the file holds
   ForEachKey(s, [&](const QString& key, auto& value) { value = Read(file, key, value); });
-  snapshot.Commit();
   return s;
 }
 

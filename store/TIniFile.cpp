@@ -813,7 +813,7 @@ TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName)) {}
 TIniFile::~TIniFile() = default;
 
 TIniFile::Document& TIniFile::Current(bool forBatch) const {
-  if (m_batchDepth > 0 && m_doc) return *m_doc;
+  if ((m_batchDepth > 0 || m_snapshotDepth > 0) && m_doc) return *m_doc;
   if (m_doc && m_doc->trusted && m_doc->stamp == StampOf(m_fileName)) return *m_doc;
 
   // The clock is read before the file, so that what is read is at least as new as this.
@@ -1009,7 +1009,7 @@ void TIniFile::DeleteKey(const QString& section, const QString& key) noexcept {
 }
 
 void TIniFile::UpdateFile() noexcept {
-  if (m_batchDepth == 0) Forget();
+  if (m_batchDepth == 0 && m_snapshotDepth == 0) Forget();
 }
 
 std::uint64_t TIniFile::ContentVersion() const {
@@ -1059,7 +1059,14 @@ void TIniFile::WriteOut() const {
   doc.trusted = false;
 }
 
-TIniFile::Batch::Batch(const TIniFile& ini) : m_ini(ini) {
+TIniFile::Snapshot::Snapshot(const TIniFile& ini) : m_ini(ini) {
+  if (m_ini.m_batchDepth == 0 && m_ini.m_snapshotDepth == 0) m_ini.Current();
+  ++m_ini.m_snapshotDepth;
+}
+
+TIniFile::Snapshot::~Snapshot() { --m_ini.m_snapshotDepth; }
+
+TIniFile::Batch::Batch(TIniFile& ini) : m_ini(ini) {
   if (m_ini.m_batchDepth == 0) {
     m_ini.Current(/*forBatch=*/true);
     m_ini.m_batchDirty = false;
@@ -1071,6 +1078,7 @@ TIniFile::Batch::Batch(const TIniFile& ini) : m_ini(ini) {
 TIniFile::Batch::~Batch() {
   if (m_done) return;
   m_ini.m_batchAborted = true;
+  // What the batch changed in the parsed copy never reached the file.
   if (--m_ini.m_batchDepth == 0) m_ini.Forget();
 }
 

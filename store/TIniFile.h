@@ -75,21 +75,34 @@ class TIniFile {
   // write. No two handles share one, so a copy of what was read can be kept under it.
   std::uint64_t ContentVersion() const;
 
+  // One state of the file for a run of reads: every read inside sees the file as it was when the
+  // outermost snapshot or batch began, and the disk is looked at once. It writes nothing, so it
+  // needs no commit and its end, early or through an exception, can make no save fail.
+  class Snapshot {
+   public:
+    explicit Snapshot(const TIniFile& ini);
+    ~Snapshot();
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+   private:
+    const TIniFile& m_ini;
+  };
+
   // One operation, one replacement: within a batch, writes go to an in-memory copy that reads in
   // the same batch see, and Commit() writes the file in one atomic replacement. A batch that ends
   // without Commit() (an exception on the way) leaves the file as it was. Batches nest; only the
-  // outermost one writes. Reads inside a batch see one snapshot of the file and cost no look at
-  // the disk, so a run of many reads belongs in a batch.
+  // outermost one writes, and not at all when a nested one ended without its Commit().
   class Batch {
    public:
-    explicit Batch(const TIniFile& ini);
+    explicit Batch(TIniFile& ini);
     ~Batch();
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
     void Commit();  // raises EIniFileException when the replacement fails
 
    private:
-    const TIniFile& m_ini;
+    TIniFile& m_ini;
     bool m_done = false;
   };
 
@@ -106,10 +119,10 @@ class TIniFile {
 
   QString m_fileName;
   mutable std::unique_ptr<Document> m_doc;
-  // A batch may be opened on a handle that is only read, for one consistent snapshot.
-  mutable int m_batchDepth = 0;
-  mutable bool m_batchDirty = false;
-  mutable bool m_batchAborted = false;
+  mutable int m_snapshotDepth = 0;
+  int m_batchDepth = 0;
+  bool m_batchDirty = false;
+  bool m_batchAborted = false;
   mutable std::uint64_t m_fileReplacements = 0;
   mutable std::uint64_t m_fileParses = 0;
   mutable std::uint64_t m_contentVersion = 0;

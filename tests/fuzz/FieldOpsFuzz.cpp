@@ -149,13 +149,12 @@ struct Reading {
 };
 
 Reading ReadAll(const TIniFile& ini) {
-  TIniFile::Batch snapshot(ini);
+  TIniFile::Snapshot snapshot(ini);
   Reading r;
   r.count = FieldCount(ini);
   r.names = FieldNames(ini);
   r.fields = ReadAllFields(ini);
   r.settings = LoadSettings(ini);
-  snapshot.Commit();
   return r;
 }
 

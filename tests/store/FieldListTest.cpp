@@ -289,7 +289,7 @@ TEST_F(FieldListTest, AReaderNeverSeesAPartialChange) {
   std::unique_ptr<QThread> reader(QThread::create([&] {
     TIniFile view(path);
     while (!done) {
-      TIniFile::Batch snapshot(view);  // one read of the file
+      TIniFile::Snapshot snapshot(view);  // one read of the file
       const int n = FieldCount(view);
       for (int i = 1; i <= n && broken.isEmpty(); ++i) {
         const ActiveField f = ReadField(view, i);
@@ -298,7 +298,6 @@ TEST_F(FieldListTest, AReaderNeverSeesAPartialChange) {
       }
       if (view.ReadString("pole", QString::number(n + 1), "none") != "none")
         broken = "an entry past the count";
-      snapshot.Commit();
       ++snapshots;
     }
   }));

@@ -372,6 +372,32 @@ TEST_F(IniFileTest, BatchLeftWithoutCommitChangesNothing) {
   EXPECT_EQ(ini.ReadInteger("a", "n", 0), 1);
 }
 
+// A read helper inside a save may leave early, by return or by exception; the save must still
+// write everything and report nothing.
+TEST_F(IniFileTest, ReadsLeftEarlyInsideABatchLeaveItsSaveWhole) {
+  TIniFile ini(path);
+  const TIniFile& reader = ini;
+  auto returnsEarly = [&] {
+    TIniFile::Snapshot snapshot(reader);
+    if (reader.ReadString("a", "n", "") == "1") return true;
+    return reader.ReadString("a", "m", "") == "1";
+  };
+  auto throwsOut = [&] {
+    try {
+      TIniFile::Snapshot snapshot(reader);
+      if (reader.ReadInteger("a", "n", 0) == 1) throw std::runtime_error("found");
+    } catch (const std::runtime_error&) {
+    }
+  };
+  TIniFile::Batch batch(ini);
+  ini.WriteInteger("a", "n", 1);
+  EXPECT_TRUE(returnsEarly());
+  throwsOut();
+  ini.WriteInteger("a", "m", 2);
+  EXPECT_NO_THROW(batch.Commit());
+  EXPECT_EQ(FileBytes(path), "[a]\r\nn=1\r\nm=2\r\n");
+}
+
 TEST_F(IniFileTest, FailedCommitRaisesAndLeavesTheFileAsItWas) {
   PutFile(path, "[a]\r\nn=1\r\n");
   QFile::setPermissions(path, QFileDevice::ReadOwner);
