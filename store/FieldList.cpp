@@ -34,11 +34,27 @@ std::optional<int> PositionOfKey(QStringView key) {
   return position;
 }
 
-void ReadRectangle(const TIniFile& list, ActiveField& f) {
-  f.x = list.ReadInteger(f.name, kX, 0);
-  f.y = list.ReadInteger(f.name, kY, 0);
-  f.s = list.ReadInteger(f.name, kWidth, 0);
-  f.v = list.ReadInteger(f.name, kHeight, 0);
+// A field's keys in one walk over its section. Of a key that stands twice, the first counts, as
+// for a look-up by name; a missing key, or one without "=", reads as the empty text or 0.
+ActiveField ReadFieldSection(const TIniFile& list, const QString& name) {
+  ActiveField f;
+  f.name = name;
+  const QString* const keys[] = {&kProgram, &kColor, &kX, &kY, &kWidth, &kHeight};
+  int* const numbers[] = {nullptr, &f.color, &f.x, &f.y, &f.s, &f.v};
+  bool seen[std::size(keys)] = {};
+  list.ForEachKey(name, [&](QStringView key, std::optional<QStringView> value) {
+    for (std::size_t k = 0; k < std::size(keys); ++k) {
+      if (seen[k] || !HasProfileNameKey(key, *keys[k])) continue;
+      seen[k] = true;
+      if (numbers[k]) {
+        *numbers[k] = ProfileInteger(value.value_or(QStringView())).value_or(0);
+      } else {
+        f.program = value.value_or(QStringView()).toString();
+      }
+      return;
+    }
+  });
+  return f;
 }
 
 void WriteFieldKeys(TIniFile& list, const ActiveField& f) {
@@ -147,37 +163,20 @@ QStringList FieldNames(const TIniFile& list) {
 
 ActiveField ReadField(const TIniFile& list, int position) {
   TIniFile::Snapshot snapshot(list);
-  ActiveField f;
-  f.name = FieldNameAt(list, position);
-  f.program = list.ReadString(f.name, kProgram, QString());
-  f.color = list.ReadInteger(f.name, kColor, 0);
-  ReadRectangle(list, f);
-  return f;
+  return ReadFieldSection(list, FieldNameAt(list, position));
 }
 
 std::vector<ActiveField> ReadAllFields(const TIniFile& list) {
   TIniFile::Snapshot snapshot(list);
   std::vector<ActiveField> fields;
-  const int count = FieldCount(list);
-  for (int position = 1; position <= count; ++position) fields.push_back(ReadField(list, position));
-  return fields;
-}
-
-std::vector<ActiveField> ReadFieldRectangles(const TIniFile& list) {
-  TIniFile::Snapshot snapshot(list);
-  std::vector<ActiveField> fields;
-  for (const QString& name : FieldNames(list)) {
-    ActiveField& field = fields.emplace_back();
-    field.name = name;
-    ReadRectangle(list, field);
-  }
+  for (const QString& name : FieldNames(list)) fields.push_back(ReadFieldSection(list, name));
   return fields;
 }
 
 const std::vector<ActiveField>& FieldRectangles::Of(const TIniFile& list) {
   const std::uint64_t version = list.ContentVersion();
   if (version != m_version) {
-    m_fields = ReadFieldRectangles(list);
+    m_fields = ReadAllFields(list);
     m_version = version;
   }
   return m_fields;

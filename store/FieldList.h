@@ -29,9 +29,6 @@ QStringList FieldNames(const TIniFile& list);
 ActiveField ReadField(const TIniFile& list, int position);
 // Every listed field in position order, from one snapshot of the file.
 std::vector<ActiveField> ReadAllFields(const TIniFile& list);
-// The same with only each field's name and rectangle: all that the overlay's hit test needs, at
-// every move of the pointer.
-std::vector<ActiveField> ReadFieldRectangles(const TIniFile& list);
 // The same, read anew only when the list may give something new since the last call: the file
 // changed, or was written. What the overlay asks at every move of the pointer.
 class FieldRectangles {

@@ -9,6 +9,10 @@
 #include <optional>
 #include <stdexcept>
 
+#include "store/FileStamp.h"
+#include "store/ProfileDocument.h"
+#include "store/ProfileFormat.h"
+
 // The write error: "Unable to write to <file name>".
 class EIniFileException : public std::runtime_error {
  public:
@@ -38,7 +42,7 @@ class TIniFile {
   // of blanks, and its value as ReadString gives it, nothing for a line without "=". A key that
   // stands twice is visited twice; reads by name give the first. For a run of reads over a whole
   // section, with no look-up per key. The views last until the visitor returns.
-  using KeyVisitor = std::function<void(QStringView key, std::optional<QStringView> value)>;
+  using KeyVisitor = ProfileDocument::KeyVisitor;
   void ForEachKey(const QString& section, const KeyVisitor& visit) const;
   // How many lines the first section of the name holds below its header, blank lines and
   // comments included; 0 when there is none.
@@ -58,7 +62,7 @@ class TIniFile {
   // a line it gives nothing for stays. Each line keeps its key's spelling, as with WriteString.
   // Every new value is checked before any is written, so either all are written or none.
   // `rewrite` may not use this handle.
-  using ValueRewrite = std::function<std::optional<QString>(QStringView key)>;
+  using ValueRewrite = ProfileDocument::ValueRewrite;
   void RewriteValues(const QString& section, const ValueRewrite& rewrite);
   void WriteInteger(const QString& section, const QString& key, int value);
   void WriteBool(const QString& section, const QString& key, bool value);
@@ -106,35 +110,29 @@ class TIniFile {
     bool m_done = false;
   };
 
-  struct Document;
-
  private:
-  // The parsed file, re-read unless provably unchanged; for a batch, with the bytes read kept
-  // until it ends.
-  Document& Current(bool forBatch = false) const;
+  // The parsed file, read anew unless provably unchanged; within a snapshot or a batch, the one
+  // it began with.
+  ProfileDocument& Current() const;
   void Changed();  // writes the file now unless a batch holds the change
-  void WriteOut() const;
-  bool StillAsRead(const Document& doc) const;
+  void WriteOut();
+  bool StillAsRead() const;  // whether the file on disk is still the one the copy was read from
   void Forget() const noexcept;
 
   QString m_fileName;
-  mutable std::unique_ptr<Document> m_doc;
+  mutable std::unique_ptr<ProfileDocument> m_doc;
+  mutable FileStamp m_stamp;  // of the file the copy was read from or last written to
+  // The file exists but could not be read: the copy is empty, and it is never written.
+  mutable bool m_unreadable = false;
+  // Whether the time stamp alone tells any later change of the file. Until it does (a file changed
+  // within a coarse clock's tick of being read), the file is compared with what was read.
+  mutable bool m_trusted = false;
   mutable int m_snapshotDepth = 0;
   int m_batchDepth = 0;
   bool m_batchDirty = false;
   bool m_batchAborted = false;
-  mutable std::uint64_t m_fileReplacements = 0;
+  std::uint64_t m_fileReplacements = 0;
   mutable std::uint64_t m_fileParses = 0;
   mutable std::uint64_t m_contentVersion = 0;
-  mutable bool m_leftoversRemoved = false;  // once a handle has written, not at every write
+  bool m_leftoversRemoved = false;  // once a handle has written, not at every write
 };
-
-// The longest text a read gives back; the rest of a longer value is cut off.
-inline constexpr int kLongestProfileText = 2047;
-
-// The form in which the file matches section and key names: trimmed of blanks, every letter
-// case-folded. Two names with the same form name the same section.
-QString ProfileNameKey(const QString& name);
-// Whether the name has the matching form `key` that ProfileNameKey gave; folds no copy of the name,
-// for comparing many names with one.
-bool HasProfileNameKey(QStringView name, QStringView key);

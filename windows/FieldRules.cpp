@@ -11,18 +11,9 @@
 
 namespace {
 
-// A character the reader trims from the ends of a line.
-bool IsTrimmedByReader(QChar c) { return NameIsEmptyToTheFile(QString(c)); }
-
-bool EnclosedInQuotes(const QString& text) {
-  return text.size() >= 2 && (text.front() == u'"' || text.front() == u'\'') &&
-         text.back() == text.front();
-}
-
-// A line end or NUL would cut the file's line short.
 bool FileCanHold(char32_t character) {
-  if (character == U'\r' || character == U'\n' || character == 0) return false;
-  return Windows1250CanHold(QString::fromUcs4(&character, 1));
+  const QString text = QString::fromUcs4(&character, 1);
+  return !BreaksProfileLine(text.front()) && Windows1250CanHold(text);
 }
 
 // The character as the user can find it: itself in quotes, or its code when it shows nothing.
@@ -49,8 +40,7 @@ bool IsNewFieldCaption(const QString& caption) { return caption == kNewFieldCapt
 std::optional<QString> ProgramStorageRefusal(const QString& program) {
   for (char32_t character : program.toUcs4())
     if (!FileCanHold(character)) return FieldMessages::ProgramCharacterNotStorable(character);
-  if (!program.isEmpty() &&
-      (IsTrimmedByReader(program.front()) || IsTrimmedByReader(program.back())))
+  if (!program.isEmpty() && (IsProfileBlank(program.front()) || IsProfileBlank(program.back())))
     return FieldMessages::kProgramBlankAtEnd;
   if (EnclosedInQuotes(program)) return FieldMessages::kProgramInQuotes;
   if (program.size() > kLongestProfileText) return FieldMessages::ProgramTooLong();

@@ -83,14 +83,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 QStringLiteral("count %1, names %2").arg(count).arg(fuzz::Describe(names)));
   const std::vector<ActiveField> fields = ReadAllFields(ini);
   MV_FUZZ_CHECK(qsizetype(fields.size()) == names.size(), fuzz::Describe(fields));
-  const std::vector<ActiveField> rectangles = ReadFieldRectangles(ini);
-  MV_FUZZ_CHECK(rectangles.size() == fields.size(), fuzz::Describe(rectangles));
   for (qsizetype i = 0; i < names.size(); ++i) {
     const ActiveField& f = fields[i];
-    const ActiveField& r = rectangles[i];
     MV_FUZZ_CHECK(f.name == names[i], fuzz::Describe(f));
-    MV_FUZZ_CHECK(r.name == f.name && r.x == f.x && r.y == f.y && r.s == f.s && r.v == f.v,
-                  fuzz::Describe(r) + u' ' + fuzz::Describe(f));
+    // The walk over a field's section finds each key as a look-up by its name does.
+    ActiveField looked;
+    looked.name = f.name;
+    looked.program = ini.ReadString(f.name, QStringLiteral("program"), QString());
+    looked.color = ini.ReadInteger(f.name, QStringLiteral("color"), 0);
+    looked.x = ini.ReadInteger(f.name, QStringLiteral("x"), 0);
+    looked.y = ini.ReadInteger(f.name, QStringLiteral("y"), 0);
+    looked.s = ini.ReadInteger(f.name, QStringLiteral("s"), 0);
+    looked.v = ini.ReadInteger(f.name, QStringLiteral("v"), 0);
+    MV_FUZZ_CHECK(looked == f, fuzz::Describe(looked) + u' ' + fuzz::Describe(f));
   }
 
   // Single reads agree with the reads of the whole list, at both ends and in the middle.
