@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kRed = 255;
-
 template <class Widget>
 Widget* Named(Widget* widget, const char* name) {
   widget->setObjectName(QString::fromLatin1(name));
@@ -147,10 +145,10 @@ void TForm1::BuildControls() {
 
 // Runs before any other window exists.
 void TForm1::FormCreate() {
-  m_state.helpRememberedSize = QSize(359, 335);
+  m_state.helpRememberedSize = kHelpWindowSize;
   const QString dir = ExtractFilePath(Application->ExeName());
-  m_state.settingsFile = std::make_unique<TIniFile>(dir + "MV.dat");
-  m_state.fieldList = std::make_unique<TIniFile>(dir + "MV.pol");
+  m_state.settingsFile = std::make_unique<TIniFile>(dir + kSettingsFileName);
+  m_state.fieldList = std::make_unique<TIniFile>(dir + kFieldListFileName);
   Application->SetTitle(QStringLiteral("MVsetup"));
   if (Application->ParamStr(1) == QLatin1String("m")) {
     ShowMessage(QStringLiteral(
@@ -210,7 +208,7 @@ void TForm1::Button1Click() {
   editor.SetCaption(kNewFieldCaption);
   editor.Edit1->clear();
   editor.Edit2->clear();
-  editor.Panel1->SetColor(kRed);
+  editor.Panel1->SetColor(kColorRed);
   editor.SpinEdit1->SetValue(0);
   editor.SpinEdit2->SetValue(0);
   editor.SpinEdit3->SetValue(1);

@@ -3,14 +3,7 @@
 #include "store/FieldList.h"
 
 std::optional<int> FieldAt(const std::vector<ActiveField>& fields, QPoint point) {
-  // In 64 bits: the file may hold any int, and x + s must not wrap.
-  const qint64 px = point.x();
-  const qint64 py = point.y();
-  for (int i = int(fields.size()) - 1; i >= 0; --i) {
-    const ActiveField& f = fields[std::size_t(i)];
-    if (f.x <= px && px < qint64(f.x) + f.s && f.y <= py && py < qint64(f.y) + f.v) return i;
-  }
-  return std::nullopt;
+  return NewestFieldAt(fields, point);
 }
 
 std::optional<int> LaunchTrigger::PointerIn(std::optional<int> field, qint64 nowMs) {

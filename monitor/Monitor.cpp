@@ -86,8 +86,8 @@ bool Monitor::Load() {
   m_poll.stop();
   m_dwell.stop();
   m_nameBox.hide();
-  m_fields = ReadAllFields(TIniFile(m_folder + QStringLiteral("/MV.pol")));
-  m_settings = LoadSettings(TIniFile(m_folder + QStringLiteral("/MV.dat")));
+  m_fields = ReadAllFields(TIniFile(m_folder + u'/' + kFieldListFileName));
+  m_settings = LoadSettings(TIniFile(m_folder + u'/' + kSettingsFileName));
   if (m_fields.empty()) {
     StartSetupProgram({QStringLiteral("m")});
     return false;

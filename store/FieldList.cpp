@@ -129,6 +129,17 @@ void BackTheCount(TIniFile& list, int count) {
 
 }  // namespace
 
+std::optional<int> NewestFieldAt(const std::vector<ActiveField>& fields, QPoint point) {
+  // In 64 bits: the file may hold any int, and x + s must not wrap.
+  const qint64 px = point.x();
+  const qint64 py = point.y();
+  for (int i = int(fields.size()) - 1; i >= 0; --i) {
+    const ActiveField& f = fields[std::size_t(i)];
+    if (f.x <= px && px < qint64(f.x) + f.s && f.y <= py && py < qint64(f.y) + f.v) return i;
+  }
+  return std::nullopt;
+}
+
 int FieldCount(const TIniFile& list) {
   // A count the index cannot back (a hand-edited two billion) would make every reader loop that
   // long and every writer count past the integer's end.

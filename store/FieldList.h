@@ -4,6 +4,7 @@
 // sections, keys and value forms are fixed. Each operation is one batch of the profile layer: it
 // replaces the file once, or, when it fails, leaves it as it was.
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -11,6 +12,12 @@
 #include <vector>
 
 class TIniFile;
+
+// The file's name, in the folder of both programs.
+inline constexpr char kFieldListFileName[] = "MV.pol";
+
+// Pure red, a new field's colour.
+inline constexpr int kColorRed = 0x0000FF;
 
 struct ActiveField {
   QString name;
@@ -21,6 +28,11 @@ struct ActiveField {
   int s = 0;  // width
   int v = 0;  // height
 };
+
+// The field under the point, as an index into the fields in the list's order: where fields
+// overlap, the newest (the last) counts. A field covers x <= px < x + s and y <= py < y + v.
+// Both the overlay's readout and the monitor program ask this, so that they name the same field.
+std::optional<int> NewestFieldAt(const std::vector<ActiveField>& fields, QPoint point);
 
 int FieldCount(const TIniFile& list);
 QString FieldNameAt(const TIniFile& list, int position);

@@ -6,6 +6,9 @@
 
 class TIniFile;
 
+// The file's name, in the folder of both programs.
+inline constexpr char kSettingsFileName[] = "MV.dat";
+
 // A shortcut code, as the monitor program reads it: the Windows virtual-key code in the low byte,
 // the modifiers in the high bits; 0 names no key.
 using ShortcutCode = std::uint16_t;

@@ -55,14 +55,8 @@ QPixmap SnapshotWithFields(QScreen& screen, const QRect& area,
 }
 
 QString FieldUnder(const std::vector<ActiveField>& fields, QPoint pointer) {
-  QString name;
-  for (const ActiveField& field : fields) {
-    if (field.x <= pointer.x() && pointer.x() < std::int64_t{field.x} + field.s &&
-        field.y <= pointer.y() && pointer.y() < std::int64_t{field.y} + field.v) {
-      name = field.name;
-    }
-  }
-  return name;
+  const std::optional<int> field = NewestFieldAt(fields, pointer);
+  return field ? fields[std::size_t(*field)].name : QString();
 }
 
 QString PointerReadout(QPoint pointer, const QString& fieldName) {

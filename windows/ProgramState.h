@@ -7,6 +7,9 @@
 #include <QString>
 #include <memory>
 
+// The help window's size at start-up, before the user resizes it.
+inline constexpr QSize kHelpWindowSize{359, 335};
+
 class TIniFile;
 class TRegistry;
 class TForm2;
@@ -42,7 +45,7 @@ struct ProgramState {
   // closed and released by the main window's close.
   std::unique_ptr<TRegistry> registry;
   int overlayMode = 0;  // 0 previews the fields, 1 selects an area for the editor
-  QSize helpRememberedSize{359, 335};
+  QSize helpRememberedSize = kHelpWindowSize;
 
   // The windows, for the hand-over from one to another; the application owns them.
   MainWindow* Form1 = nullptr;

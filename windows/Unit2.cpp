@@ -135,7 +135,7 @@ TForm2::TForm2(ProgramState& state)
 
   // The longest text the file gives back; a longer name would lose the field's data.
   Edit2->setMaxLength(kLongestProfileText);
-  Panel1->SetColor(255);
+  Panel1->SetColor(kColorRed);
   // Until the first show each maximum equals its minimum, which lets any value in.
   for (TSpinEdit* extent : {SpinEdit3, SpinEdit4}) {
     extent->SetMinValue(1);

@@ -59,7 +59,7 @@ TForm5::TForm5(ProgramState& state)
   LinkLabel2->HyperLink = WebAddress();
   Button1->setToolTip(QStringLiteral("Zavřít nápovědu programu Mivok"));
 
-  resize(QSize(359, 335) - kFrame);
+  resize(kHelpWindowSize - kFrame);
   setMinimumSize(QSize(270, 135) - kFrame);
   Memo1->setGeometry(0, 0, 346, 249);
   Label1->setGeometry(8, 253, 206, 13);
