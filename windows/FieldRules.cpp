@@ -47,8 +47,6 @@ std::optional<QString> ProgramStorageRefusal(const QString& program) {
   return std::nullopt;
 }
 
-bool ProgramStoresAsTyped(const QString& program) { return !ProgramStorageRefusal(program); }
-
 bool NameHasForbiddenCharacter(const QString& name) {
   if (name.contains(u'&') || !Windows1250CanHold(name)) return true;
   for (QChar c : name)

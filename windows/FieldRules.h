@@ -35,8 +35,6 @@ bool IsNewFieldCaption(const QString& caption);
 // first one), blanks at either end (the reader trims them), an enclosing pair of quotes (the reader
 // strips them), more than the reader gives back.
 std::optional<QString> ProgramStorageRefusal(const QString& program);
-// Whether ProgramStorageRefusal finds nothing to refuse.
-bool ProgramStoresAsTyped(const QString& program);
 
 // True for a name with "&", or one the file cannot carry as a field's name: a character that
 // Windows-1250 cannot hold, a control character (a line break would split the file's line), or an

@@ -5,11 +5,6 @@
 // with as they were, and the handle that made it reads what the file holds.
 //
 // The input: two bytes (little-endian) with the length of the file, the file, then the changes.
-//
-// Tags for MV_FUZZ_STEP_AROUND (see FuzzSupport.h): "count" skips files whose count is negative;
-// "utf16-odd" skips UTF-16 files of an odd number of bytes; "count-lines" skips files whose stored
-// count is not the count the list shows; "blank-line" skips UTF-8 and UTF-16 files where an empty
-// line comes before another line.
 
 #include <QtGlobal>
 #include <climits>
@@ -238,7 +233,7 @@ bool EnclosedInQuotes(const QString& v) {
 // exists, with the name no longer than its edit box takes.
 bool EditorAccepts(const ActiveField& f) {
   return !f.name.isEmpty() && f.name.size() <= kLongestProfileText &&
-         !NameHasForbiddenCharacter(f.name) && ProgramStoresAsTyped(f.program);
+         !NameHasForbiddenCharacter(f.name) && !ProgramStorageRefusal(f.program);
 }
 
 // The field as the list gives it back when the editor accepted it: the file trims the blanks at
@@ -415,41 +410,20 @@ void CheckDone(const Change& c, const Reading& was, const Reading& now) {
   }
 }
 
-bool IsOddUtf16(const QByteArray& bytes) {
-  return (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) && bytes.size() % 2 != 0;
-}
-
-bool HasBlankLineBeforeAnother(const QByteArray& bytes) {
-  if (!bytes.startsWith("\xEF\xBB\xBF") && !bytes.startsWith("\xFF\xFE") &&
-      !bytes.startsWith("\xFE\xFF"))
-    return false;
-  const fuzz::RawFile file = fuzz::SplitLines(bytes);
-  for (std::size_t i = 0; i + 1 < file.lines.size(); ++i)
-    if (file.lines[i].raw.isEmpty()) return true;
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Script script(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
-  if (fuzz::SteppingAround("utf16-odd") && IsOddUtf16(script.File())) return 0;
   const QString& path = fuzz::ScratchPath();
   fuzz::PutBytes(path, script.File());
 
   Reading was = ReadFresh(path);
   if (was.count > kMostFieldsChanged) return 0;
-  if (fuzz::SteppingAround("count") && was.count < 0) return 0;
 
   // One handle for the whole run, as the program keeps one for the list.
   TIniFile list(path);
   QByteArray before = script.File();
   for (int i = 0; i < kMostChanges && !script.AtEnd(); ++i) {
-    // A change may lead into a file that a finding being stepped around is about.
-    if (fuzz::SteppingAround("blank-line") && HasBlankLineBeforeAnother(before)) return 0;
-    if (fuzz::SteppingAround("count-lines") &&
-        TIniFile(path).ReadInteger(kIndex, QStringLiteral("pocet"), 0) != was.count)
-      return 0;
     const Change c = NextChange(script, list, was);
     bool refused = false, changedMeanwhile = false;
     try {

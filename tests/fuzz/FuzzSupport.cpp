@@ -97,12 +97,6 @@ void Fail(const char* condition, const char* file, int line, const QString& deta
   std::abort();
 }
 
-bool SteppingAround(const char* tag) {
-  static const QStringList tags =
-      QString::fromLocal8Bit(qgetenv("MV_FUZZ_STEP_AROUND")).split(u',', Qt::SkipEmptyParts);
-  return tags.contains(QLatin1String(tag));
-}
-
 QString Describe(const QString& text) {
   // Escaped, so that blanks, controls and quotes can be seen in the message.
   QString out = QStringLiteral("\"");

@@ -23,11 +23,6 @@ QByteArray BytesOf(const QString& path);
 // Stops the run: libFuzzer keeps the input as a crash, the replay test fails.
 [[noreturn]] void Fail(const char* condition, const char* file, int line, const QString& detail);
 
-// A finding that is reported and not fixed yet can be stepped around while fuzzing goes on, so
-// that a run finds the next one instead of the same one again: MV_FUZZ_STEP_AROUND holds their
-// tags, separated by commas. The replay test never sets it, so it keeps showing them.
-bool SteppingAround(const char* tag);
-
 QString Describe(const QString& text);
 QString Describe(const QStringList& names);
 QString Describe(const ActiveField& field);

@@ -33,10 +33,6 @@ QString SwapAsciiCase(const QString& s) {
   return out;
 }
 
-bool HasSurrogate(const QString& s) {
-  return std::any_of(s.cbegin(), s.cend(), [](QChar c) { return c.isSurrogate(); });
-}
-
 void CheckSectionsAndKeys(const TIniFile& ini, const QByteArray& bytes) {
   const QString kMissing = QStringLiteral("\x01missing");
   const fuzz::RawFile file = fuzz::SplitLines(bytes);
@@ -52,8 +48,6 @@ void CheckSectionsAndKeys(const TIniFile& ini, const QByteArray& bytes) {
     const QString value = ini.ReadString(section, line.name, kMissing);
     MV_FUZZ_CHECK(value.size() <= kLongestProfileText, fuzz::Describe(value));
     // Blanks around a name and the case of its letters do not matter.
-    if (fuzz::SteppingAround("surrogates") && (HasSurrogate(section) || HasSurrogate(line.name)))
-      continue;
     const QString otherSection =
         QStringLiteral(" ") + SwapAsciiCase(section) + QStringLiteral("\t");
     const QString otherKey = QStringLiteral("\t") + SwapAsciiCase(line.name) + QStringLiteral(" ");
@@ -75,7 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TIniFile ini(path);
   MV_FUZZ_CHECK(ini.Readable(), path);
   const int count = FieldCount(ini);
-  if (fuzz::SteppingAround("count") && (count < 0 || count > kLongestList)) return 0;
   MV_FUZZ_CHECK(count <= kLongestList, QString::number(count));
 
   const QStringList names = FieldNames(ini);

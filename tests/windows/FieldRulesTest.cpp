@@ -127,7 +127,6 @@ TEST(ProgramStorageRefusal, SaysWhyTheFileWouldNotGiveTheTextBack) {
   for (const auto& c : cases) {
     EXPECT_EQ(ProgramStorageRefusal(c.text).value_or(stores).toStdString(), c.refusal.toStdString())
         << c.why;
-    EXPECT_EQ(ProgramStoresAsTyped(c.text), c.refusal.isEmpty()) << c.why;
   }
 }
 
