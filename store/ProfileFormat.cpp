@@ -3,6 +3,7 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 bool IsProfileBlank(QChar c) {
   const char16_t u = c.unicode();
