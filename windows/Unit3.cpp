@@ -132,15 +132,16 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
       continue;
     }
     if (watched != pane.image && watched != pane.readout) continue;
-    const auto mouse = static_cast<const QMouseEvent*>(event);
+    // Only the mouse events below are QMouseEvents; others (a move of the window) pass here too.
+    const auto mouse = [event] { return static_cast<const QMouseEvent*>(event); };
     const auto pos = [&] {
-      return DesktopPosition(pane, *static_cast<QWidget*>(watched), mouse->position());
+      return DesktopPosition(pane, *static_cast<QWidget*>(watched), mouse()->position());
     };
     if (watched == pane.image) {
       switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:  // the second press of a double click
-          Guarded([&] { Image1MouseDown(mouse->buttons(), pos()); });
+          Guarded([&] { Image1MouseDown(mouse()->buttons(), pos()); });
           return true;
         case QEvent::MouseMove:
           Guarded([&] { Image1MouseMove(pos()); });
