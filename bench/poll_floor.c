@@ -1,8 +1,8 @@
 /* The least a monitor that polls can do, for bench/monitor.sh to set MV beside: every KONTROLA
    ms one query of the pointer and a hit test over FIELDS fields laid out as the bench lays MV's,
    newest first. */
+#include <poll.h>
 #include <stdlib.h>
-#include <time.h>
 #include <xcb/xcb.h>
 
 volatile int field_under_pointer; /* kept, so that the hit test is not optimised away */
@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
   xcb_connection_t* c = xcb_connect(NULL, NULL);
   if (xcb_connection_has_error(c)) return 1;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  const struct timespec pause = {kontrola / 1000, (kontrola % 1000) * 1000000L};
-  for (;; nanosleep(&pause, NULL)) {
+  /* poll with no descriptors sleeps for its timeout, given in milliseconds as kontrola is. */
+  for (;; poll(NULL, 0, kontrola)) {
     xcb_query_pointer_reply_t* p = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), NULL);
     if (!p) return 1;
     int hit = 0;
