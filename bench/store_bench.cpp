@@ -68,6 +68,19 @@ QByteArray ReadAll(const QString& path) {
   return bytes;
 }
 
+// Each line of the text with the place where it starts, a run of line ends taken as one: the one
+// pass over the text that the floors below make.
+template <class Visit>
+void ForEachLine(const QString& text, Visit visit) {
+  const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
+  const qsizetype n = text.size();
+  for (qsizetype start = 0, i = 0; start < n; start = i) {
+    while (i < n && c[i] != u'\r' && c[i] != u'\n') ++i;
+    visit(start, QStringView(c + start, i - start));
+    while (i < n && (c[i] == u'\r' || c[i] == u'\n')) ++i;
+  }
+}
+
 // The read floor: one pass that finds every line end, section header and key, allocates nothing
 // per line, and indexes the sections by name.
 struct ReadFloor {
@@ -78,18 +91,13 @@ struct ReadFloor {
   explicit ReadFloor(const QString& path) {
     text = DecodeWindows1250(ReadAll(path));
     sections.reserve(text.size() / 64);
-    const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
-    const qsizetype n = text.size();
-    for (qsizetype start = 0, i = 0; start < n; start = i) {
-      while (i < n && c[i] != u'\r' && c[i] != u'\n') ++i;
-      const QStringView line(c + start, i - start);
+    ForEachLine(text, [&](qsizetype start, QStringView line) {
       if (!line.isEmpty() && line.front() == u'[') {
         sections.insert(line.sliced(1, line.size() - 2), start);
       } else if (line.contains(u'=')) {
         ++keys;
       }
-      while (i < n && (c[i] == u'\r' || c[i] == u'\n')) ++i;
-    }
+    });
   }
 };
 
@@ -201,11 +209,7 @@ void HitTestPass(benchmark::State& state) {
 std::vector<ActiveField> AllFieldsFloor(const QString& path) {
   const QString text = DecodeWindows1250(ReadAll(path));
   std::vector<ActiveField> fields;
-  const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
-  const qsizetype n = text.size();
-  for (qsizetype start = 0, i = 0; start < n; start = i) {
-    while (i < n && c[i] != u'\r' && c[i] != u'\n') ++i;
-    const QStringView line(c + start, i - start);
+  ForEachLine(text, [&](qsizetype, QStringView line) {
     if (!line.isEmpty() && line.front() == u'[') {
       if (line != u"[pole]")
         fields.emplace_back().name = line.sliced(1, line.size() - 2).toString();
@@ -225,8 +229,7 @@ std::vector<ActiveField> AllFieldsFloor(const QString& path) {
       else if (key == u"v")
         f.v = value.toInt();
     }
-    while (i < n && (c[i] == u'\r' || c[i] == u'\n')) ++i;
-  }
+  });
   return fields;
 }
 
