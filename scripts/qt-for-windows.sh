@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Qt for 64-bit Windows, cross-built with MinGW-w64 from Debian's own source of the machine's Qt
+# (its moc, rcc and uic serve the cross build), and kept in a cache outside the checkout so that a
+# machine builds it once. Prints the installed prefix as its last line.
+#
+# Only QtCore, QtGui, QtWidgets and the Windows platform plugin are built: the two programs use
+# nothing else. Shared, so that the programs' folder holds Qt's DLLs and plugins as a Windows Qt
+# program's folder does, and so that both programs share one copy. Switched off (none of them is
+# used by MVsetup or MV): OpenGL and Vulkan, D-Bus, ICU (Qt's own code tables serve Windows-1250),
+# zstd, SQL, network, test library, printing, Concurrent, XML, and tablet events (Debian's source
+# lacks the wintab headers that they need). Direct2D's plugin needs OpenGL-free DirectWrite 3, so
+# both go; the GDI font database is Qt's default on Windows anyway.
+#
+# Usage: qt-for-windows.sh. MIVOK_CACHE overrides the cache folder.
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+mv_install "${WINDOWS_PACKAGES[@]}" "${QT_FOR_WINDOWS_PACKAGES[@]}"
+
+host_qt_version=$(dpkg-query -W -f='${source:Upstream-Version}' qt6-base-dev)
+qt_options=(
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+  -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_dbus=OFF -DFEATURE_icu=OFF
+  -DFEATURE_zstd=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_testlib=OFF
+  -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+  -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
+)
+# The cache's key: the version and the options, so that a change of either builds anew.
+key=$(printf '%s\n' "$host_qt_version" "${qt_options[@]}" | sha256sum | cut -c1-12)
+cache=${MIVOK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/mivok}
+prefix=$cache/qt-$host_qt_version-mingw-$key
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+mkdir -p "$cache"
+work=$cache/work-$key
+rm -rf "$work" "$prefix"
+mkdir -p "$work/apt/lists/partial" "$work/apt/archives/partial"
+trap 'rm -rf "$work"' EXIT
+
+# The machine's package sources, as source sources, in a list of our own: the machine's apt
+# configuration is left as it is.
+shopt -s nullglob
+for sources in /etc/apt/sources.list.d/*.sources; do
+  sed 's/^Types:.*/Types: deb-src/' "$sources"
+  echo
+done >"$work/apt/source.sources"
+for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+  [ -f "$list" ] && sed -n 's/^deb /deb-src /p' "$list"
+done >"$work/apt/source.list"
+shopt -u nullglob
+apt_own=(-o Dir::Etc::sourcelist="$work/apt/source.list"
+  -o Dir::Etc::sourceparts="$work/apt/parts" -o Dir::State::Lists="$work/apt/lists"
+  -o Dir::Cache::archives="$work/apt/archives")
+mkdir -p "$work/apt/parts"
+cp "$work/apt/source.sources" "$work/apt/parts/"
+started=$SECONDS
+phase() { echo "qt-for-windows: $1 ($((SECONDS - started)) s)" >&2; }
+
+apt-get "${apt_own[@]}" -qq update >&2
+(cd "$work" && apt-get "${apt_own[@]}" -qq source --download-only "qt6-base=$(
+  dpkg-query -W -f='${source:Version}' qt6-base-dev)") >&2
+tarball=$(find "$work" -maxdepth 1 -name 'qt6-base_*.orig.tar.*' | head -n1)
+if [ -z "$tarball" ]; then
+  echo "qt-for-windows: apt-get source gave no source tarball of qt6-base" >&2
+  exit 1
+fi
+mkdir "$work/source"
+tar -xf "$tarball" -C "$work/source" --strip-components=1
+phase "Qt $host_qt_version's source is fetched and unpacked"
+
+mingw=x86_64-w64-mingw32
+multiarch=$(g++ -print-multiarch)
+cmake -S "$work/source" -B "$work/build" -G Ninja \
+  -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=x86_64 \
+  -DCMAKE_C_COMPILER=$mingw-gcc-posix -DCMAKE_CXX_COMPILER=$mingw-g++-posix \
+  -DCMAKE_RC_COMPILER=$mingw-windres -DCMAKE_FIND_ROOT_PATH=/usr/$mingw \
+  -DCMAKE_FIND_ROOT_PATH_MODE_PROGRAM=NEVER -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=ONLY \
+  -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=ONLY \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
+  -DCMAKE_INSTALL_PREFIX="$prefix" "${qt_options[@]}" >"$work/configure.log" 2>&1 || {
+  tail -n 40 "$work/configure.log" >&2
+  echo "qt-for-windows: Qt's configure failed" >&2
+  exit 1
+}
+phase "configured"
+# Ninja's status line every hundred steps: the build takes half an hour.
+build_qt() {
+  NINJA_STATUS='[%f/%t %es] ' cmake --build "$work/build" -j "$(nproc)" 2>&1 |
+    awk '/^\[[0-9]+\/[0-9]+ / { split(substr($1, 2), n, "/")
+           if (n[1] % 100 == 0 || n[1] == n[2]) { print "qt-for-windows: " $1 " " $2; fflush() }
+           next }
+         { print; fflush() }' >&2
+}
+if ! build_qt; then
+  echo "qt-for-windows: Qt's build failed" >&2
+  exit 1
+fi
+cmake --install "$work/build" >/dev/null
+phase "built and installed"
+touch "$prefix/.complete"
+echo "$prefix"
