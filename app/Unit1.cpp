@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include "keys/Shortcut.h"
 #include "store/FieldList.h"
 #include "store/Registry.h"
 #include "windows/FieldRules.h"
@@ -15,8 +16,6 @@
 #include "windows/vcl/Application.h"
 #include "windows/vcl/Dialogs.h"
 #include "windows/vcl/Guard.h"
-#include "windows/vcl/HotKey.h"
-#include "windows/vcl/VirtualKeys.h"
 
 namespace {
 
@@ -35,14 +34,9 @@ QAction* MenuItem(QMenu* menu, const QString& caption, const char* name, void (T
 
 // Gives a menu item its shortcut, shown as the hot-key fields show one ("Ctrl + N"): one notation
 // for keys in every window and in the help.
-void SetShortcut(QAction* item, HotKeyWord word) {
-  const std::uint8_t flags = word >> 8;
-  Qt::KeyboardModifiers modifiers;
-  if (flags & kHotKeyCtrl) modifiers |= Qt::ControlModifier;
-  if (flags & kHotKeyShift) modifiers |= Qt::ShiftModifier;
-  if (flags & kHotKeyAlt) modifiers |= Qt::AltModifier;
-  item->setShortcut(QKeyCombination(modifiers, Qt::Key(QtKeyFromVirtualKey(word & 0xFF).key)));
-  item->setText(item->text() + u'\t' + HotKeyText(word));
+void SetShortcut(QAction* item, QKeyCombination keys) {
+  item->setShortcut(keys);
+  item->setText(item->text() + u'\t' + ShortcutText(ShortcutFromQt(keys)));
 }
 
 }  // namespace
@@ -85,8 +79,8 @@ void TForm1::BuildControls() {
   N2 = Named(Npovda1->addSeparator(), "N2");
   OprogramuMV1 = MenuItem(Npovda1, QStringLiteral("&O programu MV..."), "OprogramuMV1",
                           &TForm1::OprogramuMV1Click, this);
-  SetShortcut(Nov1, kHotKeyCtrl << 8 | 'N');
-  SetShortcut(Npovda2, 0x70);  // F1
+  SetShortcut(Nov1, Qt::CTRL | Qt::Key_N);
+  SetShortcut(Npovda2, Qt::Key_F1);
 
   // The controls' places are within the client area, which starts under the menu bar.
   auto* client = new QWidget(this);

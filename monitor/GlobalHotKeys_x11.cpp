@@ -15,7 +15,7 @@
 #include <set>
 
 #include "monitor/GlobalHotKeys.h"
-#include "windows/vcl/KeyboardLayout.h"
+#include "keys/KeyboardLayout.h"
 
 namespace {
 

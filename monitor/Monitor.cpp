@@ -14,22 +14,11 @@
 #include "monitor/SystemLog.h"
 #include "store/ProgramFiles.h"
 #include "store/TIniFile.h"
-#include "windows/vcl/VirtualKeys.h"
 
 namespace {
 
 // How long a tray message stays, time enough to read two lines.
 constexpr int kMessageShownMs = 10000;
-
-// How a log message names a hot key: as the settings' hot-key fields show it, so that the user
-// finds the same words there.
-QString ShortcutName(ShortcutCode code) {
-  QString name;
-  if (code & kShortcutCtrl) name += QStringLiteral("Ctrl + ");
-  if (code & kShortcutShift) name += QStringLiteral("Shift + ");
-  if (code & kShortcutAlt) name += QStringLiteral("Alt + ");
-  return name + VirtualKeyName(std::uint8_t(code & 0xFF));
-}
 
 // The tray icon's picture: a green disc while it watches, a red square with the two bars of a
 // pause while paused, so that the state shows to those who cannot tell red from green too.
@@ -192,7 +181,7 @@ void Monitor::GrabHotKeys() {
     m_heldReported.insert(held);
     LogToSystem(
         QStringLiteral("Klávesovou zkratku %1 používá jiný program, Mivok ji nemůže použít.")
-            .arg(ShortcutName(held)));
+            .arg(ShortcutText(held)));
   }
 }
 

@@ -37,7 +37,7 @@ while IFS= read -r source; do
     echo "windows-check: $source is not in the Windows build" >&2
     forgotten=1
   fi
-done < <(cd "$ROOT_DIR" && find app store windows -name '*.cpp' \
+done < <(cd "$ROOT_DIR" && find app keys store windows -name '*.cpp' \
   ! -iname '*posix*.cpp' ! -iname '*x11*.cpp' ! -iname '*xdg*.cpp' | sort)
 if [ "$forgotten" != 0 ]; then exit 1; fi
 

@@ -2,19 +2,12 @@
 // The settings file MV.dat: the section "nastaveni" with the nine values that the monitor program
 // reads at its start, so the keys, the defaults and the value forms are fixed.
 
-#include <cstdint>
+#include "keys/Shortcut.h"
 
 class TIniFile;
 
 // The file's name, in the folder of both programs.
 inline constexpr char kSettingsFileName[] = "MV.dat";
-
-// A shortcut code, as the monitor program reads it: the Windows virtual-key code in the low byte,
-// the modifiers in the high bits; 0 names no key.
-using ShortcutCode = std::uint16_t;
-inline constexpr ShortcutCode kShortcutShift = 0x2000;
-inline constexpr ShortcutCode kShortcutCtrl = 0x4000;
-inline constexpr ShortcutCode kShortcutAlt = 0x8000;
 
 // The values of the file, named as its keys.
 struct Settings {

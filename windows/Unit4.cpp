@@ -35,28 +35,7 @@ int SpinValue(const TSpinEdit& spin) {
   return ClampSpinValue(spin.Value(), spin.MinValue(), spin.MaxValue());
 }
 
-struct FlagPair {
-  std::uint8_t hotKey;
-  ShortcutCode shortcut;
-};
-constexpr FlagPair kFlagPairs[] = {
-    {kHotKeyShift, kShortcutShift}, {kHotKeyCtrl, kShortcutCtrl}, {kHotKeyAlt, kShortcutAlt}};
-
 }  // namespace
-
-ShortcutCode ShortcutFromHotKeyWord(HotKeyWord word) {
-  ShortcutCode code = word & 0xFF;
-  for (const FlagPair& f : kFlagPairs)
-    if ((word >> 8) & f.hotKey) code |= f.shortcut;
-  return code;
-}
-
-HotKeyWord HotKeyWordFromShortcut(ShortcutCode code) {
-  HotKeyWord word = code & 0xFF;
-  for (const FlagPair& f : kFlagPairs)
-    if (code & f.shortcut) word |= f.hotKey << 8;
-  return word;
-}
 
 std::optional<QString> TriggerCheck(const Settings& s) {
   if (s.cas || (s.key && s.spustit != 0)) return std::nullopt;

@@ -22,11 +22,6 @@ std::optional<QString> TriggerCheck(const Settings& settings);
 // hot key counts even while the key trigger is off.
 std::optional<QString> DuplicateCheck(const Settings& settings);
 
-// The hot-key field's word and the file's shortcut code, converted both ways. The extended-key
-// flag of a word, and bits 8 to 12 of a code, carry nothing and are dropped.
-ShortcutCode ShortcutFromHotKeyWord(HotKeyWord word);
-HotKeyWord HotKeyWordFromShortcut(ShortcutCode code);
-
 // What the OK procedure does to the autostart entry.
 struct AutostartStep {
   enum Kind { Set, Remove, Stop };

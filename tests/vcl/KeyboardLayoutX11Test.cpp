@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "windows/vcl/HotKey.h"
-#include "windows/vcl/KeyboardLayout.h"
+#include "keys/KeyboardLayout.h"
 
 namespace {
 

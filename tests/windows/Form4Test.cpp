@@ -593,12 +593,6 @@ TEST_F(SettingsDialog, TheTriggerBoxesEnableTheirControls) {
   EXPECT_FALSE(dialog->HotKey1->isEnabled());
 }
 
-struct ConversionCase {
-  const char* name;
-  HotKeyWord word;
-  ShortcutCode code;
-};
-
 // A user who is not root cannot write the machine's autostart folder: their entry goes to their
 // own, which their desktop reads at their log-on (form4_tests_unprivileged runs this as nobody);
 // root's goes to the machine's.
@@ -644,28 +638,6 @@ TEST_F(SettingsDialog, AMonitorProgramTheDesktopCannotStartIsRefusedWithTheReaso
                                          "cestě tento znak není.")});
   EXPECT_FALSE(QFile::exists(EntryPath()));
   EXPECT_TRUE(dialog->isVisible());
-}
-
-TEST(ShortcutCodeTest, HotKeyWordAndShortcutCodeConvertBothWays) {
-  const ConversionCase cases[] = {
-      {"no key", 0x0000, 0},
-      {"Ctrl+Shift+F11", 0x037A, 24698},
-      {"Ctrl+Shift+F9", 0x0378, 24696},
-      {"plain F11", 0x007A, 0x007A},
-      {"Shift+A", 0x0141, 0x2041},
-      {"Alt+A is above 32767", 0x0441, 32833},
-      {"Ctrl+Shift+Alt+Z", 0x075A, 0xE05A},
-  };
-  for (const ConversionCase& c : cases) {
-    EXPECT_EQ(ShortcutFromHotKeyWord(c.word), c.code) << c.name;
-    EXPECT_EQ(HotKeyWordFromShortcut(c.code), c.word) << c.name;
-  }
-}
-
-TEST(ShortcutCodeTest, WhatTheOtherSideCannotHoldIsDropped) {
-  EXPECT_EQ(ShortcutFromHotKeyWord(0x0A26), 0x4026) << "extended-key flag";
-  EXPECT_EQ(HotKeyWordFromShortcut(0x7F7A), 0x037A) << "bits 8 to 12";
-  EXPECT_EQ(HotKeyWordFromShortcut(0x1F00), 0x0000) << "bits 8 to 12 alone";
 }
 
 }  // namespace

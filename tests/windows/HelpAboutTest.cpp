@@ -28,6 +28,7 @@
 
 #include "app/StartUp.h"
 #include "app/Unit1.h"
+#include "keys/Shortcut.h"
 #include "store/ProgramFiles.h"
 #include "store/Registry.h"
 #include "tests/support/AutostartFolders.h"
@@ -40,7 +41,6 @@
 #include "windows/Unit6.h"
 #include "windows/vcl/Application.h"
 #include "windows/vcl/Dialogs.h"
-#include "windows/vcl/HotKey.h"
 #include "windows/vcl/Spin.h"
 
 namespace {
@@ -55,7 +55,7 @@ QString Shown(QString caption) {
 // Every text that a window shows as a caption: window titles, buttons, check boxes, labels,
 // group boxes, menus and menu items; and what a hot-key field without a key shows.
 QSet<QString> Captions(const std::vector<QWidget*>& windows) {
-  QSet<QString> captions{HotKeyText(0)};
+  QSet<QString> captions{ShortcutText(0)};
   for (QWidget* window : windows) {
     captions << window->windowTitle();
     for (auto* w : window->findChildren<QAbstractButton*>()) captions << Shown(w->text());

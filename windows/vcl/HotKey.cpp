@@ -2,9 +2,8 @@
 
 #include <QKeyEvent>
 
+#include "keys/KeyboardLayout.h"
 #include "windows/vcl/Guard.h"
-#include "windows/vcl/KeyboardLayout.h"
-#include "windows/vcl/VirtualKeys.h"
 
 namespace {
 
@@ -25,27 +24,9 @@ bool IsModifierKey(int key) {
   }
 }
 
-// Only the modifiers that a hot key can hold count; the others are masked.
-std::uint8_t ModifierFlags(Qt::KeyboardModifiers modifiers) {
-  std::uint8_t flags = 0;
-  if (modifiers & Qt::ShiftModifier) flags |= kHotKeyShift;
-  if (modifiers & Qt::ControlModifier) flags |= kHotKeyCtrl;
-  if (modifiers & Qt::AltModifier) flags |= kHotKeyAlt;
-  return flags;
-}
+QString HotKeyText(HotKeyWord word) { return ShortcutText(ShortcutFromHotKeyWord(word)); }
 
 }  // namespace
-
-QString HotKeyText(HotKeyWord word) {
-  const std::uint8_t code = word & 0xFF;
-  const std::uint8_t flags = word >> 8;
-  if (code == 0) return QStringLiteral("Žádná");
-  QString text;
-  if (flags & kHotKeyCtrl) text += QStringLiteral("Ctrl + ");
-  if (flags & kHotKeyShift) text += QStringLiteral("Shift + ");
-  if (flags & kHotKeyAlt) text += QStringLiteral("Alt + ");
-  return text + VirtualKeyName(code);
-}
 
 THotKey::THotKey(QWidget* parent) : QLineEdit(parent) {
   // The text shows the combination and the user changes it by pressing keys, so to a screen reader
@@ -85,18 +66,18 @@ void THotKey::focusInEvent(QFocusEvent* event) {
 
 void THotKey::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
-  const std::uint8_t flags = ModifierFlags(event->modifiers());
+  const ShortcutCode modifiers = ShortcutModifiers(event->modifiers());
   // Enter alone presses the window's default button, as in any other control.
-  if (flags == 0 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+  if (modifiers == 0 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
     event->ignore();
     return;
   }
   event->accept();
   if (IsModifierKey(key)) return;
-  if (flags == 0 && (key == Qt::Key_Backspace || key == Qt::Key_Delete)) {
+  if (modifiers == 0 && (key == Qt::Key_Backspace || key == Qt::Key_Delete)) {
     SetHotKey(0);
     return;
   }
   const std::uint8_t code = VirtualKeyOfPress(*event);
-  if (code != 0) SetHotKey(static_cast<HotKeyWord>(flags << 8 | code));
+  if (code != 0) SetHotKey(HotKeyWordFromShortcut(modifiers | code));
 }

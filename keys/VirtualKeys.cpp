@@ -1,4 +1,4 @@
-#include "windows/vcl/VirtualKeys.h"
+#include "keys/VirtualKeys.h"
 
 #include <Qt>
 
@@ -13,7 +13,7 @@ struct KeyRow {
 
 // Every code that Windows defines outside the runs of letters, digits, number-pad digits and
 // function keys, which follow a rule of their own below. A Qt key stands in one row at most for the
-// pad and one for the rest of the keyboard, so the two directions agree.
+// pad and one for the rest of the keyboard: the look-up stops at the first.
 constexpr KeyRow kKeys[] = {
     {0x01, 0, false, "Levé tlačítko myši"},
     {0x02, 0, false, "Pravé tlačítko myši"},
@@ -199,14 +199,6 @@ std::uint8_t VirtualKeyFromQt(int qtKey, bool keypad) {
   // cursor keys.
   if (code == 0 && keypad) return FromTable(qtKey, false);
   return code;
-}
-
-QtKey QtKeyFromVirtualKey(std::uint8_t code) {
-  for (const Run& run : kRuns)
-    if (InRun(run, code)) return {run.firstQtKey + (code - run.firstCode), run.keypad};
-  for (const KeyRow& row : kKeys)
-    if (row.code == code) return {row.qtKey, row.keypad};
-  return {};
 }
 
 QString VirtualKeyName(std::uint8_t code) {

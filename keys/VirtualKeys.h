@@ -12,12 +12,6 @@
 // keys from the others.
 std::uint8_t VirtualKeyFromQt(int qtKey, bool keypad);
 
-struct QtKey {
-  int key = 0;  // 0 when Qt has no key for the code
-  bool keypad = false;
-};
-QtKey QtKeyFromVirtualKey(std::uint8_t code);
-
 // The key's name as the hot-key field of a Czech Windows shows it: the name printed on the key
 // where it has one ("F11", "Num 5", "Page Up", the digit of a number-row key), the character it
 // types on the Czech layout for a punctuation key ("Ů"), a Czech name for the others ("Mezerník",

@@ -1,4 +1,4 @@
-#include "windows/vcl/KeyboardLayoutRulesX11.h"
+#include "keys/KeyboardLayoutRulesX11.h"
 
 #include <xkbcommon/xkbcommon-keysyms.h>
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <optional>
 
-#include "windows/vcl/KeyboardLayout.h"
-#include "windows/vcl/KeyboardLayoutRulesX11.h"
-#include "windows/vcl/VirtualKeys.h"
+#include "keys/KeyboardLayout.h"
+#include "keys/KeyboardLayoutRulesX11.h"
+#include "keys/VirtualKeys.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
-#include "windows/vcl/KeyboardLayoutRulesX11.h"
+#include "keys/KeyboardLayoutRulesX11.h"
 
 namespace {
 

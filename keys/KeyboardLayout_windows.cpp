@@ -2,8 +2,8 @@
 
 #include <QKeyEvent>
 
-#include "windows/vcl/KeyboardLayout.h"
-#include "windows/vcl/VirtualKeys.h"
+#include "keys/KeyboardLayout.h"
+#include "keys/VirtualKeys.h"
 
 std::uint8_t VirtualKeyOfPress(const QKeyEvent& event) {
   // Qt hands on the virtual-key code that Windows gave the key press on its active layout. A press
