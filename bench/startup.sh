@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Time from starting the real MVsetup to its main window being viewable on an X server (an Xvfb of
 # its own), with a field list of FIELDS fields, optionally padded with PAD_MB megabytes of a section
-# the program does not use. Prints each run and the minimum, median and maximum in milliseconds.
+# the program does not use. Beside it, in turns within the same run, the floor: a minimal Qt window
+# that shows the same list (startup_floor). Prints each run and, for each program, the minimum,
+# median and maximum in milliseconds, and MVsetup's median as a multiple of the floor's.
 #
 #   bench/startup.sh [FIELDS] [PAD_MB] [RUNS]      e.g. bench/startup.sh 10000 0 15
 #                                                        bench/startup.sh 3 50 5
-# BUILD_DIR (default build/) names the build whose MVsetup is timed; it needs xwininfo (x11-utils).
+# BUILD_DIR (default build/) names the build whose MVsetup and floor are timed; the floor is built
+# with the benchmarks (MV_BENCH). BASELINE, the path of another MVsetup (an older build's), is
+# timed in the same turns, so that a change is measured before and after in one run. It needs
+# xwininfo (x11-utils).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -23,10 +28,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cp "$build/MVsetup" "$work/"
+floor=$build/bench/startup_floor
+[ -x "$floor" ] || { echo "startup.sh needs $floor: build with -DMV_BENCH=ON" >&2; exit 1; }
+# Each program in a folder of its own, beside its own copy of the list.
+programs=(MVsetup floor)
+mkdir "$work/MVsetup" "$work/floor"
+cp "$build/MVsetup" "$work/MVsetup/MVsetup"
+cp "$floor" "$work/floor/floor"
+if [ -n "${BASELINE:-}" ]; then
+  programs+=(baseline)
+  mkdir "$work/baseline"
+  cp "$BASELINE" "$work/baseline/baseline"
+fi
 # Names with Czech letters and programs with arguments, in Windows-1250 with CR LF, as MVsetup
 # writes them.
-python3 - "$work/MV.pol" "$fields" "$pad_mb" <<'PY'
+python3 - "$work/MVsetup/MV.pol" "$fields" "$pad_mb" <<'PY'
 import sys
 path, fields, pad_mb = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 lines = ["[pole]", "pocet=%d" % fields]
@@ -42,6 +58,9 @@ if pad_mb:
     text += line * (pad_mb * 1024 * 1024 // len(line))
 open(path, "wb").write(text.encode("cp1250"))
 PY
+for program in "${programs[@]}"; do
+  [ "$program" = MVsetup ] || cp "$work/MVsetup/MV.pol" "$work/$program/"
+done
 
 mkfifo "$work/ready"
 # -noreset: a server that resets as each run's MVsetup leaves refuses the next one while it does.
@@ -50,20 +69,38 @@ xvfb_pid=$!
 read -r display <"$work/ready"
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
 
-times=()
-for _ in $(seq "$runs"); do
+# Start-up time of one program in milliseconds.
+time_start() {
+  local program=$1 start end pid
   start=$(date +%s%N)
-  "$work/MVsetup" >"$work/output" 2>&1 &
+  "$work/$program/$program" >"$work/output" 2>&1 &
   pid=$!
   until xwininfo -name "Nastavení Mivok" 2>/dev/null | grep -q IsViewable; do
-    kill -0 "$pid" 2>/dev/null || { echo "MVsetup ended before its window showed:" >&2; cat "$work/output" >&2; exit 1; }
+    kill -0 "$pid" 2>/dev/null || { echo "$program ended before its window showed:" >&2; cat "$work/output" >&2; exit 1; }
   done
   end=$(date +%s%N)
   kill "$pid"
   wait "$pid" 2>/dev/null || true
-  times+=($(((end - start) / 1000000)))
-  echo "run: ${times[-1]} ms"
+  echo $(((end - start) / 1000000))
+}
+
+declare -A times medians
+for _ in $(seq "$runs"); do
+  line="run:"
+  for program in "${programs[@]}"; do
+    ms=$(time_start "$program")
+    times[$program]+=" $ms"
+    line+=" $program $ms ms"
+  done
+  echo "$line"
 done
-sorted=($(printf '%s\n' "${times[@]}" | sort -n))
-echo "fields=$fields pad=${pad_mb}MB file=$(stat -c %s "$work/MV.pol") bytes" \
-  "min=${sorted[0]} median=${sorted[$((${#sorted[@]} / 2))]} max=${sorted[-1]} ms"
+echo "fields=$fields pad=${pad_mb}MB file=$(stat -c %s "$work/MVsetup/MV.pol") bytes"
+for program in "${programs[@]}"; do
+  sorted=($(printf '%s\n' ${times[$program]} | sort -n))
+  medians[$program]=${sorted[$((${#sorted[@]} / 2))]}
+  echo "$program: min=${sorted[0]} median=${medians[$program]} max=${sorted[-1]} ms"
+done
+for program in "${programs[@]}"; do
+  [ "$program" = floor ] && continue
+  echo "$program median / floor median = $(python3 -c "print(f'{${medians[$program]} / max(${medians[floor]}, 1):.2f}')")"
+done
