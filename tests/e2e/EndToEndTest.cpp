@@ -3,15 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QRasterWindow>
 #include <algorithm>
 #include <iostream>
+#include <memory>
 
 #include "store/ProgramFiles.h"
 #include "tests/e2e/MVsetupCopy.h"
+#include "tests/e2e/MonitorCopy.h"
 #include "tests/e2e/VirtualDesktop.h"
 
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -190,13 +195,35 @@ TEST_F(EndToEnd, ThePreviewsSnapshotNeverHoldsTheMainWindow) {
   EXPECT_EQ(copy.Quit(), 0);
 }
 
-// One screen split into two monitors, at scale 2: a field drawn on the second monitor is stored in
-// the monitors' own pixels from the primary's corner, and opening it and pressing OK leaves the
-// file as it was.
-TEST_F(EndToEnd, AFieldOnTheSecondMonitorAtScaleTwoIsStoredInItsOwnPixels) {
-  desktop.SplitIntoMonitors(2);
-  desktop.SetDpi(192);
+QByteArray Contents(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) ADD_FAILURE() << "cannot read " << path.toStdString();
+  return file.readAll();
+}
+
+// One screen split into two monitors side by side, 640 x 1024 each, at the desktop's scale of 2.
+class TwoMonitorsAtScaleTwo : public EndToEnd {
+ protected:
+  void SetUp() override {
+    desktop.SplitIntoMonitors(2);
+    desktop.SetDpi(192);
+  }
+};
+
+// A field drawn on the second monitor is stored in the monitors' own pixels from the primary's
+// corner; opening it, or any field the file holds, and pressing OK leaves the file as it was, also
+// where a field lies beyond the monitors or is wider than the desktop.
+TEST_F(TwoMonitorsAtScaleTwo, AFieldOnTheSecondMonitorAtScaleTwoIsStoredInItsOwnPixels) {
   const QString program = MakeProgram(copy, QStringLiteral("program"));
+  const std::vector<ActiveField> stored{
+      {QStringLiteral("Vlevo mimo"), program, 255, -300, 10, 100, 100},
+      {QStringLiteral("Za okrajem"), program, 255, 1800, 10, 300, 50},
+      {QStringLiteral("Do rohu druhého"), program, 255, 641, 899, 639, 125},
+      {QStringLiteral("Širší než plocha"), program, 255, 0, 0, 5000, 3000},
+      {QStringLiteral("Prázdné"), program, 255, 0, 0, 0, 0},
+      {QStringLiteral("Bod"), program, 255, 641, 333, 1, 1},
+  };
+  copy.WriteFields(stored);
   copy.Start();
   copy.OpenNewField();
   copy.TypeNameAndProgram(QStringLiteral("Vpravo"), program);
@@ -205,20 +232,152 @@ TEST_F(EndToEnd, AFieldOnTheSecondMonitorAtScaleTwoIsStoredInItsOwnPixels) {
   copy.ReleaseDrag(kNewFieldTitle);
   copy.ConfirmEditor();
   const std::vector<ActiveField> fields = copy.Fields();
-  ASSERT_EQ(fields.size(), 1u);
-  ExpectField(fields[0], {QStringLiteral("Vpravo"), program, 255, 800, 300, 101, 102});
+  ASSERT_EQ(fields.size(), stored.size() + 1);
+  ExpectField(fields.back(), {QStringLiteral("Vpravo"), program, 255, 800, 300, 101, 102});
 
-  QFile list(copy.FieldListPath());
-  ASSERT_TRUE(list.open(QIODevice::ReadOnly));
-  const QByteArray before = list.readAll();
-  list.close();
-  copy.SelectRow(0);
-  copy.EditSelected(QStringLiteral("Vpravo"));
-  copy.ConfirmEditor();
-  ASSERT_TRUE(list.open(QIODevice::ReadOnly));
-  EXPECT_EQ(list.readAll(), before);
+  const QByteArray before = Contents(copy.FieldListPath());
+  for (int row = 0; row < int(fields.size()); ++row) {
+    SCOPED_TRACE(fields[std::size_t(row)].name.toStdString());
+    copy.SelectRow(row);
+    copy.EditSelected(fields[std::size_t(row)].name);
+    copy.ConfirmEditor();
+    EXPECT_EQ(Contents(copy.FieldListPath()), before);
+  }
   EXPECT_EQ(copy.Quit(), 0);
 }
+
+// A window of one colour, as another program shows it: what the overlay's snapshot holds.
+class ColourWindow : public QRasterWindow {
+ public:
+  explicit ColourWindow(QColor colour) : m_colour(colour) {
+    // Where it is put, with no frame, and above the desktop's other windows.
+    setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter(this).fillRect(QRect(QPoint(), size()), m_colour);
+  }
+
+ private:
+  QColor m_colour;
+};
+
+// A field drawn with the mouse at scale 2: where it is stored, where the preview paints it, and
+// where the real monitor program starts its program. A field around it, written first, says where
+// the drawn one ends: the drawn field, the newer, wins where the two overlap.
+struct DrawnField {
+  const char* where;
+  int monitors;
+  QPoint press, release;  // in the monitors' own pixels
+  QRect stored;
+};
+
+const DrawnField kDrawnFields[] = {
+    {"OnOneScreen", 1, {401, 301}, {598, 499}, {401, 301, 198, 199}},
+    {"OnThePrimaryMonitor", 2, {101, 201}, {300, 400}, {101, 201, 200, 200}},
+    {"OnTheSecondMonitorFromItsBottomRight", 2, {901, 401}, {800, 300}, {800, 300, 102, 102}},
+    {"AcrossTheTwoMonitors", 2, {500, 300}, {801, 451}, {500, 300, 302, 152}},
+};
+
+class DrawnAtScaleTwo : public EndToEnd, public ::testing::WithParamInterface<DrawnField> {};
+
+TEST_P(DrawnAtScaleTwo, IsStoredPreviewedAndStartedWhereItWasDrawn) {
+  const DrawnField& c = GetParam();
+  if (c.monitors > 1) desktop.SplitIntoMonitors(c.monitors);
+  desktop.SetDpi(192);
+  MonitorCopy monitor(copy);
+  const QRect r = c.stored;
+  const ActiveField around{QStringLiteral("Okolí"),
+                           monitor.LoggingProgram(QStringLiteral("okoli")),
+                           65280,
+                           r.x() - 40,
+                           r.y() - 40,
+                           r.width() + 80,
+                           r.height() + 80};
+  copy.WriteFields({around});
+  copy.Start();
+  copy.OpenNewField();
+  copy.TypeNameAndProgram(QStringLiteral("Nakreslené"),
+                          monitor.LoggingProgram(QStringLiteral("pole")));
+  copy.StartAreaSelection();
+  copy.PressAndDrag(c.press, c.release);
+  copy.ReleaseDrag(kNewFieldTitle);
+  copy.ConfirmEditor();
+  const std::vector<ActiveField> fields = copy.Fields();
+  ASSERT_EQ(fields.size(), 2u);
+  const QRect stored(fields[1].x, fields[1].y, fields[1].s, fields[1].v);
+  EXPECT_EQ(stored, r);
+  std::cout << "measured: " << c.where << ": dragged from " << c.press.x() << ',' << c.press.y()
+            << " to " << c.release.x() << ',' << c.release.y() << ", stored " << stored.x() << ' '
+            << stored.y() << ' ' << stored.width() << ' ' << stored.height() << '\n';
+
+  // The pixels at the field's corners, and those just beyond its edges.
+  struct Probe {
+    const char* where;
+    QPoint at;
+    bool inField;
+  };
+  const Probe probes[] = {
+      {"top-left pixel", r.topLeft(), true},
+      {"left of it", r.topLeft() - QPoint(1, 0), false},
+      {"bottom-right pixel", r.bottomRight(), true},
+      {"below it", r.bottomRight() + QPoint(0, 1), false},
+      {"top-right pixel", QPoint(r.right(), r.top()), true},
+      {"right of it", QPoint(r.right() + 1, r.top()), false},
+      {"bottom-left pixel", QPoint(r.left(), r.bottom()), true},
+      {"above the top-left pixel", r.topLeft() - QPoint(0, 1), false},
+  };
+
+  // Another program's window on the drawn field's last monitor, below the main window, goes once
+  // the preview is up: the preview still shows it, from its snapshot.
+  const QColor markerColour(20, 40, 200);
+  const QPoint markerAt(r.right() + 60, 850);
+  auto marker = std::make_unique<ColourWindow>(markerColour);
+  marker->setTitle(QStringLiteral("Jiný program"));
+  marker->resize(30, 30);
+  marker->show();
+  desktop.MoveWindow(marker->winId(), markerAt);
+  desktop.WaitFor(
+      [&] {
+        QCoreApplication::processEvents();  // the window paints itself
+        return desktop.GrabScreen().pixelColor(markerAt + QPoint(5, 5)) == markerColour;
+      },
+      QStringLiteral("the window of one colour to show"));
+  desktop.MouseMove({20, 1000});  // the readout away from the fields
+  copy.OpenPreview();
+  marker.reset();
+  desktop.WaitUntilGone(QStringLiteral("Jiný program"));
+  QImage screen;
+  const auto painted = [&](const Probe& probe) {
+    return screen.pixelColor(probe.at) ==
+           FieldColor(probe.inField ? fields[1].color : around.color);
+  };
+  desktop.WaitFor(
+      [&] {
+        screen = desktop.GrabScreen();
+        return std::all_of(std::begin(probes), std::end(probes), painted) &&
+               screen.pixelColor(markerAt + QPoint(5, 5)) == markerColour;
+      },
+      QStringLiteral("the fields and the snapshot on the overlay"));
+  for (const Probe& probe : probes) EXPECT_TRUE(painted(probe)) << probe.where;
+  copy.ClosePreview();
+
+  monitor.Start(r.topLeft() - QPoint(20, 20));
+  for (const Probe& probe : probes) {
+    const QString started = monitor.StartedAt(probe.at);
+    EXPECT_EQ(started, probe.inField ? QStringLiteral("pole") : QStringLiteral("okoli"))
+        << probe.where;
+    std::cout << "measured: " << c.where << ": MV at " << probe.at.x() << ',' << probe.at.y()
+              << " started " << started.toStdString() << '\n';
+  }
+  EXPECT_EQ(copy.Quit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DrawnAtScaleTwo, ::testing::ValuesIn(kDrawnFields),
+                         [](const ::testing::TestParamInfo<DrawnField>& info) {
+                           return std::string(info.param.where);
+                         });
 
 TEST_F(EndToEnd, GeneralSettingsAreSavedAndShownAgain) {
   // The monitor program beside MVsetup, which the autostart entry names.
@@ -328,7 +487,9 @@ TEST_F(EndToEnd, F1ShowsTheHelpBesideTheMainWindow) {
 // windows were up.
 class FailureRecorder : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo& test) override {
+    // A case of a table is named "<name>/<row>"; its picture stays in the one folder.
     m_test = QString::fromUtf8(test.test_suite_name()) + u'.' + QString::fromUtf8(test.name());
+    m_test.replace(u'/', u'-');
     m_failures = 0;
   }
 

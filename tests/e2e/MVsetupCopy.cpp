@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <algorithm>
 
 #include "store/TIniFile.h"
 
@@ -94,9 +96,19 @@ WindowId MVsetupCopy::WaitForFocused(const QString& title) {
 
 WindowId MVsetupCopy::WaitForOverlay() {
   const WindowId overlay = WaitForFocused(kOverlayTitle);
-  const QRect screen = m_desktop.PrimaryArea();
-  m_desktop.WaitFor([&] { return m_desktop.Geometry(overlay, false) == screen; },
-                    QStringLiteral("the overlay to cover the screen"));
+  const QList<QRect> monitors = m_desktop.Monitors();
+  m_desktop.WaitFor(
+      [&] {
+        if (m_desktop.Geometry(overlay, false) != monitors.front()) return false;
+        // Every other monitor gets a window of its own, titled after the overlay and the monitor.
+        QList<QRect> others;
+        for (const WindowId pane : m_desktop.VisibleWindowsTitled(
+                 u'^' + QRegularExpression::escape(kOverlayTitle + u' ')))
+          others << m_desktop.Geometry(pane, false);
+        return std::all_of(monitors.cbegin() + 1, monitors.cend(),
+                           [&](const QRect& monitor) { return others.contains(monitor); });
+      },
+      QStringLiteral("the overlay to cover every monitor"));
   return overlay;
 }
 

@@ -37,6 +37,8 @@ class MVsetupCopy {
   QString FieldListPath() const { return m_folder.filePath(QStringLiteral("MV.pol")); }
   QString SettingsPath() const { return m_folder.filePath(QStringLiteral("MV.dat")); }
   QString AutostartEntryPath() const;
+  // What the program runs with; the monitor program beside it runs with the same.
+  QProcessEnvironment Environment() const { return m_program.processEnvironment(); }
 
   // Fields written before the program starts, through the store as the program writes them.
   void WriteFields(const std::vector<ActiveField>& fields);

@@ -11,6 +11,8 @@
 #include <QThread>
 #include <algorithm>
 
+#include "tests/support/XTestPointer.h"
+
 namespace {
 
 VirtualDesktop* current = nullptr;
@@ -149,6 +151,12 @@ void VirtualDesktop::MouseMove(QPoint to) {
   Xdotool({QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())});
 }
 
+void VirtualDesktop::MouseMoveAsDevice(QPoint to) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !MovePointerAsMouse(x11->connection(), to))
+    throw DriveError("XTest did not move the pointer");
+}
+
 void VirtualDesktop::MouseDown(int button) {
   Xdotool({QStringLiteral("mousedown"), QString::number(button)});
 }
@@ -160,6 +168,7 @@ void VirtualDesktop::MouseUp(int button) {
 void VirtualDesktop::SplitIntoMonitors(int count) {
   const QSize screen = GrabScreen().size();
   const int width = screen.width() / count;
+  m_monitors.clear();
   for (int i = 0; i < count; ++i) {
     // Sizes in millimetres at 96 dots per inch, the last argument naming the output the first
     // monitor stands for.
@@ -171,8 +180,8 @@ void VirtualDesktop::SplitIntoMonitors(int count) {
                                        .arg(screen.height() * 254 / 960)
                                        .arg(i * width),
                                    i == 0 ? QStringLiteral("screen") : QStringLiteral("none")});
+    m_monitors << QRect(i * width, 0, width, screen.height());
   }
-  m_primaryArea = QRect(0, 0, width, screen.height());
 }
 
 void VirtualDesktop::SetDpi(int dpi) {
@@ -203,6 +212,13 @@ QStringList VirtualDesktop::VisibleWindowsWith(const QString& property, const QS
   return Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), property, pattern},
                  true)
       .split(u'\n', Qt::SkipEmptyParts);
+}
+
+QList<WindowId> VirtualDesktop::VisibleWindowsTitled(const QString& pattern) {
+  QList<WindowId> windows;
+  for (const QString& id : VisibleWindowsWith(QStringLiteral("--name"), pattern))
+    windows << id.toULong();
+  return windows;
 }
 
 WindowId VirtualDesktop::WaitForWindow(const QString& title) {
@@ -278,8 +294,12 @@ QRect VirtualDesktop::Geometry(WindowId window, bool withFrame) {
 }
 
 QImage VirtualDesktop::GrabScreen() {
-  return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
-      QImage::Format_RGB32);
+  // The whole screen, every monitor of it: Qt grabs a monitor's part alone unless told the area.
+  QScreen* primary = QGuiApplication::primaryScreen();
+  const QRect desktop = primary->virtualGeometry();
+  return primary->grabWindow(0, desktop.x(), desktop.y(), desktop.width(), desktop.height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
 }
 
 QStringList VirtualDesktop::VisibleWindows() {

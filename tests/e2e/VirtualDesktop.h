@@ -3,6 +3,7 @@
 // openbox as its window manager, real input events through xdotool, and the screen's pixels.
 
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
@@ -47,15 +48,18 @@ class VirtualDesktop {
   // reads the new map only after the fact, so such characters and their neighbours now and then
   // go missing.
   void Enter(const QString& text);
+  // A warp of the pointer, which programs that follow the mouse itself do not see; the move below
+  // is a mouse's.
   void MouseMove(QPoint to);
+  void MouseMoveAsDevice(QPoint to);
   void MouseDown(int button = 1);
   void MouseUp(int button = 1);
   // Splits the screen into monitors side by side, of equal width, the left one the primary, as
   // a desktop of several monitors shows to the programs started afterwards.
   void SplitIntoMonitors(int count);
-  // The primary monitor's place, the whole screen unless split.
-  QRect PrimaryArea() {
-    return m_primaryArea.isNull() ? QRect(QPoint(), GrabScreen().size()) : m_primaryArea;
+  // The monitors' places, the primary's first: the whole screen unless split.
+  QList<QRect> Monitors() {
+    return m_monitors.isEmpty() ? QList<QRect>{QRect(QPoint(), GrabScreen().size())} : m_monitors;
   }
   // The desktop's scale for the programs started afterwards, as the desktop sets it (Xft.dpi;
   // 96 is 1, 192 is 2).
@@ -68,6 +72,8 @@ class VirtualDesktop {
   // Waits for a menu dropped down from a menu bar of the program, and returns it. Such a menu has
   // no title of its own.
   WindowId WaitForDropDownMenu(const QString& program);
+  // The visible windows whose title matches xdotool's regular expression.
+  QList<WindowId> VisibleWindowsTitled(const QString& pattern);
   // Waits until no window of this title is visible.
   void WaitUntilGone(const QString& title);
   // Waits until the window has the keyboard focus, so that the keys that follow go to it.
@@ -93,7 +99,7 @@ class VirtualDesktop {
   // The visible windows whose property ("--name", "--class") matches xdotool's regular expression.
   QStringList VisibleWindowsWith(const QString& property, const QString& pattern);
   [[noreturn]] void Fail(const QString& what);
-  QRect m_primaryArea;
+  QList<QRect> m_monitors;
 
   QProcess m_server;
   QProcess m_windowManager;

@@ -23,6 +23,7 @@
 #include "store/FieldList.h"
 #include "store/Settings.h"
 #include "store/TIniFile.h"
+#include "tests/support/XTestPointer.h"
 
 namespace {
 
@@ -48,17 +49,10 @@ xcb_connection_t* Connection() {
   return x11 ? x11->connection() : nullptr;
 }
 
-// Moves the pointer as a mouse does, through XTest: the monitor follows the device's moves, which
-// a warp of the pointer (xdotool mousemove) does not make.
 void MovePointer(QPoint to) {
   xcb_connection_t* connection = Connection();
   ASSERT_NE(connection, nullptr);
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-  xcb_generic_error_t* error = xcb_request_check(
-      connection, xcb_test_fake_input_checked(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME,
-                                              root, std::int16_t(to.x()), std::int16_t(to.y()), 0));
-  EXPECT_EQ(error, nullptr) << "XTest refused to move the pointer";
-  std::free(error);
+  EXPECT_TRUE(MovePointerAsMouse(connection, to)) << "XTest refused to move the pointer";
 }
 
 // The monitor's green, anywhere in the stretch where the box stands beside the pointer.
