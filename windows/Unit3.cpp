@@ -242,9 +242,14 @@ void TForm3::AddPane(QScreen& screen, std::size_t index) {
 }
 
 // The other screens' windows go with the overlay; the next showing makes them anew for the screens
-// there are then.
+// there are then. A press or a key on one of them may be what ends the overlay, and the window
+// system is then still delivering that event to it: it is deleted once the event is done.
 void TForm3::FormHide() {
   m_panes.resize(1);
+  for (std::unique_ptr<QWidget>& window : m_otherScreens) {
+    window->hide();
+    window.release()->deleteLater();
+  }
   m_otherScreens.clear();
   m_surface->Clear();
   Label1->show();

@@ -379,6 +379,34 @@ INSTANTIATE_TEST_SUITE_P(, DrawnAtScaleTwo, ::testing::ValuesIn(kDrawnFields),
                            return std::string(info.param.where);
                          });
 
+// The right button ends the overlay on the monitor that does not have its focus too, whether it
+// draws a field for the editor or previews the fields; nothing is drawn or saved.
+TEST_F(TwoMonitorsAtScaleTwo, TheRightButtonOnTheOtherMonitorEndsTheOverlay) {
+  const QString program = MakeProgram(copy, QStringLiteral("program"));
+  copy.WriteFields({{QStringLiteral("Vpravo"), program, 255, 700, 100, 50, 50}});
+  copy.Start();
+  const QByteArray before = Contents(copy.FieldListPath());
+  const auto rightClickOnTheSecondMonitor = [&] {
+    desktop.MouseMove({900, 500});
+    desktop.MouseDown(3);
+    desktop.MouseUp(3);
+    desktop.WaitUntilGone(kOverlayTitle);
+  };
+
+  copy.OpenPreview();
+  rightClickOnTheSecondMonitor();
+  desktop.WaitUntilActive(desktop.WaitForWindow(kMainTitle));
+
+  copy.SelectRow(0);
+  copy.EditSelected(QStringLiteral("Vpravo"));
+  copy.StartAreaSelection();
+  rightClickOnTheSecondMonitor();
+  desktop.WaitUntilActive(desktop.WaitForWindow(EditFieldTitle(QStringLiteral("Vpravo"))));
+  copy.ConfirmEditor();
+  EXPECT_EQ(Contents(copy.FieldListPath()), before);
+  EXPECT_EQ(copy.Quit(), 0);
+}
+
 TEST_F(EndToEnd, GeneralSettingsAreSavedAndShownAgain) {
   // The monitor program beside MVsetup, which the autostart entry names.
   const QString monitor = MakeProgram(copy, MonitorProgramFileName());
