@@ -91,6 +91,33 @@ std::array<FieldRect, kPresetCount> Presets(const QRect& screen) {
   }};
 }
 
+QPoint PresetDirection(int preset) {
+  // The presets fill a 3 x 3 grid whose middle place is empty.
+  const int place = preset < 4 ? preset : preset + 1;
+  return {place % 3 - 1, place / 3 - 1};
+}
+
+std::array<bool, kPresetCount> PresetsOnSharedEdges(const std::vector<QRect>& screens,
+                                                    std::size_t screen) {
+  const std::array<FieldRect, kPresetCount> presets = Presets(screens[screen]);
+  std::array<bool, kPresetCount> shared{};
+  for (int preset = 0; preset < kPresetCount; ++preset) {
+    const FieldRect& p = presets[std::size_t(preset)];
+    const QRect area(p.x, p.y, p.s, p.v);
+    const QPoint way = PresetDirection(preset);
+    // The pixels just beyond the preset: a corner passes the pointer on through either of its two
+    // edges, and diagonally to a screen that touches it at the corner alone.
+    for (const QPoint step : {QPoint(way.x(), 0), QPoint(0, way.y()), way}) {
+      if (step.isNull()) continue;
+      const QRect beyond = area.translated(step);
+      for (std::size_t other = 0; other < screens.size(); ++other)
+        if (other != screen && screens[other].intersects(beyond))
+          shared[std::size_t(preset)] = true;
+    }
+  }
+  return shared;
+}
+
 ExtentLimit ExtentAfterOriginChange(int farEdge, int origin, int currentExtent) {
   // A typed edge is not yet brought into its range, so it may lie anywhere an int reaches.
   const int maximum = int(std::clamp<qint64>(qint64(farEdge) - origin, INT_MIN, INT_MAX));

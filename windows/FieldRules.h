@@ -2,10 +2,12 @@
 // The field editor's rules that need no window: the program test, the checks of OK, the corner and
 // edge presets, and how the width and height follow the left and top edges.
 
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <array>
 #include <optional>
+#include <vector>
 
 // The program test, shared with the monitor program.
 #include "store/ProgramText.h"
@@ -67,6 +69,13 @@ struct FieldRect {
 // single pixels, the edges as full-length lines, of a screen's area in the file's unit.
 constexpr int kPresetCount = 8;
 std::array<FieldRect, kPresetCount> Presets(const QRect& screen);
+// The way from the middle of the button grid to a preset's place: -1, 0 or 1 across and down.
+QPoint PresetDirection(int preset);
+// Which presets of a screen lie where the screen borders on another: the pointer does not stop
+// there but passes on to the neighbour, so a field of a pixel's width there hardly ever fires.
+// The screens' areas are in the file's unit.
+std::array<bool, kPresetCount> PresetsOnSharedEdges(const std::vector<QRect>& screens,
+                                                    std::size_t screen);
 
 // When the left edge (or the top edge) changes, the width (or the height) may reach at most to the
 // desktop's far side, farEdge being the first pixel beyond it; a larger value comes down to that

@@ -156,18 +156,18 @@ TForm2::TForm2(ProgramState& state)
   SpinEdit3->setAccessibleName(QStringLiteral("šířka (v pixelech)"));
   SpinEdit4->setAccessibleName(QStringLiteral("výška (v pixelech)"));
 
-  TButton* const presets[kPresetCount] = {BitBtn1, BitBtn2, BitBtn3, BitBtn4,
-                                          BitBtn5, BitBtn6, BitBtn7, BitBtn8};
+  m_presets = {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8};
   const QString presetNames[kPresetCount] = {
       QStringLiteral("Levý horní roh"),  QStringLiteral("Horní okraj"),
       QStringLiteral("Pravý horní roh"), QStringLiteral("Levý okraj"),
       QStringLiteral("Pravý okraj"),     QStringLiteral("Levý dolní roh"),
       QStringLiteral("Dolní okraj"),     QStringLiteral("Pravý dolní roh")};
   for (int preset = 0; preset < kPresetCount; ++preset) {
-    presets[preset]->setIcon(QIcon(QPixmap::fromImage(PresetArrowImage(preset))));
-    presets[preset]->setIconSize(QSize(16, 16));
-    presets[preset]->setAccessibleName(presetNames[preset]);
-    presets[preset]->OnClick = [this, preset] { PresetClick(preset); };
+    TButton* button = m_presets[std::size_t(preset)];
+    button->setIcon(QIcon(QPixmap::fromImage(PresetArrowImage(preset))));
+    button->setIconSize(QSize(16, 16));
+    button->setAccessibleName(presetNames[preset]);
+    button->OnClick = [this, preset] { PresetClick(preset); };
   }
 
   OnShow = [this] { FormShow(); };
@@ -193,7 +193,36 @@ void TForm2::FormShow() {
   SpinEdit3->SetMaxValue(desktop.width());
   SpinEdit4->SetMaxValue(desktop.height());
   FitCaption();
+  MarkSharedEdges();
   Edit2->setFocus();
+}
+
+// Moved to another monitor, the editor offers that monitor's presets.
+void TForm2::moveEvent(QMoveEvent* event) {
+  TForm::moveEvent(event);
+  if (isVisible()) MarkSharedEdges();
+}
+
+void TForm2::MarkSharedEdges() {
+  const DesktopUnits desktop = DesktopNow();
+  std::vector<QRect> screens;
+  for (std::size_t i = 0; i < desktop.Count(); ++i) screens.push_back(desktop.Area(i));
+  const std::array<bool, kPresetCount> shared = PresetsOnSharedEdges(screens, ScreenIndexOf(*this));
+  for (int preset = 0; preset < kPresetCount; ++preset) {
+    const bool corner = PresetDirection(preset).manhattanLength() == 2;
+    m_presets[std::size_t(preset)]->setToolTip(
+        !shared[std::size_t(preset)] ? QString()
+        : corner                     ? QStringLiteral(
+                                           "Roh na okraji, který tento monitor sdílí s vedlejším: ukazatel myši se "
+                                                               "v něm nezastaví, ale přejde na vedlejší monitor, takže pole velké jeden "
+                                                               "bod v tomto rohu se téměř nespustí; použijte roh na vnějším okraji nebo "
+                                                               "pole větší.")
+                 : QStringLiteral(
+                       "Okraj, který tento monitor sdílí s vedlejším: ukazatel myši se na něm "
+                       "nezastaví, ale přejde na vedlejší monitor, takže pole široké jeden bod "
+                       "podél tohoto okraje se téměř nespustí; použijte vnější okraj nebo pole "
+                       "širší."));
+  }
 }
 
 void TForm2::FitCaption() {

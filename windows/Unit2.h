@@ -65,9 +65,15 @@ class TForm2 : public TForm, public AreaRequester {
   // BitBtn1 .. BitBtn8 as preset 0 .. 7.
   void PresetClick(int preset);
 
+ protected:
+  void moveEvent(QMoveEvent* event) override;
+
  private:
   static constexpr int kDesignedWidth = 233;
   void FitCaption();
+  // The presets where the screen the editor is on borders on another say so in their tooltips.
+  void MarkSharedEdges();
 
+  std::array<TButton*, kPresetCount> m_presets;
   ProgramState& m_state;
 };

@@ -277,6 +277,47 @@ TEST(Presets, ASecondScreenLeftOfAndAboveThePrimary) {
   EXPECT_EQ(Presets(QRect(-1024, -100, 1024, 768)), expected);
 }
 
+TEST(PresetsOnSharedEdges, AreThoseWhereAnotherScreenBorders) {
+  // The presets in their buttons' order: top-left, top, top-right, left, right, bottom-left,
+  // bottom, bottom-right.
+  const struct {
+    const char* name;
+    std::vector<QRect> screens;
+    std::size_t screen;
+    std::array<bool, kPresetCount> shared;
+  } cases[] = {
+      {"one screen", {{0, 0, 800, 600}}, 0, {}},
+      {"left of two side by side",
+       {{0, 0, 640, 1024}, {640, 0, 640, 1024}},
+       0,
+       {false, false, true, false, true, false, false, true}},
+      {"right of two side by side",
+       {{0, 0, 640, 1024}, {640, 0, 640, 1024}},
+       1,
+       {true, false, false, true, false, true, false, false}},
+      {"upper of two stacked",
+       {{0, 0, 800, 600}, {0, 600, 800, 600}},
+       0,
+       {false, false, false, false, false, true, true, true}},
+      // The second screen borders on the primary's left edge down to its row 667 only.
+      {"primary beside a shorter screen left of and above it",
+       {{0, 0, 1280, 1024}, {-1024, -100, 1024, 768}},
+       0,
+       {true, false, false, true, false, false, false, false}},
+      {"that shorter screen",
+       {{0, 0, 1280, 1024}, {-1024, -100, 1024, 768}},
+       1,
+       {false, false, false, false, true, false, false, true}},
+      {"a screen touching at the corner alone",
+       {{0, 0, 800, 600}, {800, 600, 800, 600}},
+       0,
+       {false, false, false, false, false, false, false, true}},
+      {"a screen beyond a gap", {{0, 0, 800, 600}, {801, 0, 800, 600}}, 0, {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PresetsOnSharedEdges(c.screens, c.screen), c.shared) << c.name;
+}
+
 TEST(ExtentAfterOriginChange, WidthFollowsTheLeftEdge) {
   const struct {
     const char* why;

@@ -631,6 +631,25 @@ TEST_F(EditorOnDesktop, OpensCentredOnTheScreenOfTheMainWindow) {
   EXPECT_EQ(editor->screen(), QGuiApplication::primaryScreen());
 }
 
+// The presets on an edge the two screens share say in their tooltips that the pointer passes on
+// there; the others have nothing to say. Moved to the other screen, the editor tells that
+// screen's shared edges.
+TEST_F(EditorOnDesktop, PresetsOnASharedEdgeSaySoInTheirTooltips) {
+  OpenNew();
+  TButton* const buttons[kPresetCount] = {editor->BitBtn1, editor->BitBtn2, editor->BitBtn3,
+                                          editor->BitBtn4, editor->BitBtn5, editor->BitBtn6,
+                                          editor->BitBtn7, editor->BitBtn8};
+  const auto withTooltips = [&] {
+    std::vector<int> said;
+    for (int i = 0; i < kPresetCount; ++i)
+      if (!buttons[i]->toolTip().isEmpty()) said.push_back(i + 1);
+    return said;
+  };
+  EXPECT_EQ(withTooltips(), (std::vector<int>{1, 4})) << "on the primary: its left edge";
+  editor->move(QGuiApplication::screens().at(1)->geometry().center());
+  EXPECT_EQ(withTooltips(), (std::vector<int>{5, 8})) << "on the second: its right edge";
+}
+
 TEST_F(EditorOnDesktop, PresetsAreThoseOfTheScreenTheEditorIsOn) {
   OpenNew();
   const auto values = [this] {
