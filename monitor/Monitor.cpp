@@ -11,6 +11,7 @@
 #include "monitor/DesktopNotice.h"
 #include "monitor/GlobalHotKeys.h"
 #include "monitor/PointerMoves.h"
+#include "monitor/SystemLauncher.h"
 #include "monitor/SystemLog.h"
 #include "store/ProgramFiles.h"
 #include "store/TIniFile.h"
@@ -44,14 +45,14 @@ QIcon MonitorIcon(bool running) {
 
 }  // namespace
 
-Monitor::Monitor(QString folder, Launcher& launcher, GlobalHotKeys& hotKeys)
+Monitor::Monitor(QString folder, SystemLauncher& launcher, GlobalHotKeys& hotKeys)
     : m_folder(std::move(folder)),
       m_launcher(launcher),
       m_hotKeys(hotKeys),
       m_moves(MakePointerMoves()) {
   m_clock.start();
   connect(m_moves.get(), &PointerMoves::Moved, this, &Monitor::Look);
-  connect(&m_launcher, &OpenerWatch::Failed, this, &Monitor::Tell);
+  connect(&m_launcher, &SystemLauncher::Failed, this, &Monitor::Tell);
   connect(&m_poll, &QTimer::timeout, this, &Monitor::Look);
   // A coarse timer may come some per cent of the dwell time early or late.
   m_dwell.setSingleShot(true);
@@ -186,10 +187,11 @@ void Monitor::GrabHotKeys() {
 }
 
 void Monitor::StartSetupProgram(const QStringList& arguments) {
-  const LaunchCommand setup{m_folder + u'/' + SetupProgramFileName(), arguments, m_folder};
-  if (!m_launcher.StartDetached(setup))
-    LogToSystem(
-        QStringLiteral("Program pro nastavení %1 se nepodařilo spustit.").arg(setup.program));
+  const LaunchCommand setup{LaunchCommand::Way::Run, m_folder + u'/' + SetupProgramFileName(),
+                            arguments, m_folder};
+  if (const std::optional<QString> why = m_launcher.StartDetached(setup))
+    LogToSystem(QStringLiteral("Program pro nastavení %1 se nepodařilo spustit, %2.")
+                    .arg(setup.program, *why));
 }
 
 void Monitor::MakeTrayIcon() {

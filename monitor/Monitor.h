@@ -13,8 +13,6 @@
 
 #include "monitor/LaunchTrigger.h"
 #include "monitor/NameBox.h"
-#include "monitor/OpenerWatch.h"
-#include "monitor/ProgramStart.h"
 #include "store/FieldList.h"
 #include "store/Settings.h"
 
@@ -23,6 +21,7 @@ class PointerMoves;
 class QSystemTrayIcon;
 class QAction;
 class QMenu;
+class SystemLauncher;
 
 // Logs why the monitor program does not run (no X11 session, one running already) and tells the
 // user: as a notice of the desktop's notification service, else as a tray message where there
@@ -32,7 +31,7 @@ void ShowRefusal(const QString& message);
 class Monitor : public QObject {
  public:
   // folder: the executable's folder, with MV.pol, MV.dat and the settings program.
-  Monitor(QString folder, Launcher& launcher, GlobalHotKeys& hotKeys);
+  Monitor(QString folder, SystemLauncher& launcher, GlobalHotKeys& hotKeys);
   ~Monitor() override;
 
   // Reads the files and starts watching; false when there is no field, after the settings
@@ -57,7 +56,7 @@ class Monitor : public QObject {
   std::optional<int> FieldUnderPointer(QPoint* global) const;
 
   QString m_folder;
-  OpenerWatch m_launcher;
+  SystemLauncher& m_launcher;
   GlobalHotKeys& m_hotKeys;
   Settings m_settings;
   std::vector<ActiveField> m_fields;

@@ -2,15 +2,16 @@
 // or the launch hot key is pressed there.
 
 #include <QApplication>
-#include <QDir>
-#include <QLockFile>
-#include <QStandardPaths>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "monitor/DesktopNotice.h"
 #include "monitor/GlobalHotKeys.h"
+#include "monitor/InstanceLock.h"
 #include "monitor/Monitor.h"
-#include "monitor/ProgramStart.h"
 #include "monitor/Session.h"
+#include "monitor/SystemLauncher.h"
 #include "monitor/SystemLog.h"
 
 int main(int argc, char* argv[]) {
@@ -23,11 +24,26 @@ int main(int argc, char* argv[]) {
   }
 
   // Fields are in the screens' own pixels; any scaling, the desktop's (Xft.dpi) or one asked for
-  // by these variables, would move the pointer's position away from them.
-  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-  qunsetenv("QT_SCALE_FACTOR");
-  qunsetenv("QT_SCREEN_SCALE_FACTORS");
+  // by these variables, would move the pointer's position away from them. Qt reads them only as
+  // the application is made; then they are the user's again, for the programs that MV starts.
+  const std::pair<const char*, const char*> scaling[] = {{"QT_ENABLE_HIGHDPI_SCALING", "0"},
+                                                         {"QT_SCALE_FACTOR", nullptr},
+                                                         {"QT_SCREEN_SCALE_FACTORS", nullptr}};
+  std::vector<std::optional<QByteArray>> users;
+  for (const auto& [name, value] : scaling) {
+    users.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    if (value)
+      qputenv(name, value);
+    else
+      qunsetenv(name);
+  }
   QApplication application(argc, argv);
+  for (std::size_t i = 0; i < users.size(); ++i) {
+    if (users[i])
+      qputenv(scaling[i].first, *users[i]);
+    else
+      qunsetenv(scaling[i].first);
+  }
   QApplication::setApplicationName(QStringLiteral("MV"));
   // The name box comes and goes; that is no reason to end.
   QApplication::setQuitOnLastWindowClosed(false);
@@ -37,19 +53,15 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
-  // One monitor per user: a second one would start every program twice. The lock of one that
-  // died is taken over.
-  QLockFile lock(
-      QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath("MV.lock"));
-  lock.setStaleLockTime(0);
-  if (!lock.tryLock(0)) {
+  const std::unique_ptr<InstanceLock> lock = TakeInstanceLock();
+  if (!lock) {
     ShowRefusal(QStringLiteral("Mivok už běží."));
     return 0;
   }
 
-  DetachedProcessLauncher launcher;
+  const std::unique_ptr<SystemLauncher> launcher = MakeSystemLauncher();
   const std::unique_ptr<GlobalHotKeys> hotKeys = MakeGlobalHotKeys();
-  Monitor monitor(QCoreApplication::applicationDirPath(), launcher, *hotKeys);
+  Monitor monitor(QCoreApplication::applicationDirPath(), *launcher, *hotKeys);
   if (!monitor.Start()) return 0;
   return QApplication::exec();
 }

@@ -224,6 +224,22 @@ TEST_F(RealMonitor, FiresAtThePhysicalPlaceWhateverTheScaleVariablesSay) {
   }
 }
 
+// MV turns Qt's scaling off for itself alone: the programs it starts get the user's own.
+TEST_F(RealMonitor, ItsProgramsStartWithTheUsersScaling) {
+  PutScript("prostredi", "echo \"${QT_SCALE_FACTOR-none} ${QT_ENABLE_HIGHDPI_SCALING-none}\" >> '" +
+                             Path("spusteno.txt") + "'\n");
+  {
+    TIniFile list(Path("MV.pol"));
+    AppendField(list, {"Roh", Path("prostredi"), 255, 100, 100, 200, 200});
+  }
+  PutSettings(true, false);
+  Start(m_monitor, {"QT_SCALE_FACTOR=2"});
+  MovePointer(kInField);
+  ASSERT_TRUE(WaitFor([&] { return !Started().isEmpty(); }));
+  EXPECT_EQ(Started(),
+            QStringList{"2 " + qEnvironmentVariable("QT_ENABLE_HIGHDPI_SCALING", "none")});
+}
+
 // The dwell time counts from the move that enters the field, whatever the polling interval: a
 // monitor that waits for a look at the pointer starts the program an interval late, or later.
 TEST_F(RealMonitor, TheDwellStartsTheProgramOnTimeAtALongPollingInterval) {

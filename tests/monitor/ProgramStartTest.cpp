@@ -1,28 +1,33 @@
 // What a field's program text starts: an executable with its arguments in its own folder, any
-// other file through the desktop's default application, nothing through a shell; and one real
-// start of a script.
+// other file through the desktop's default application, nothing through a shell; real starts
+// through the system's launcher, and the command line that gives a Windows program its arguments.
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
 
 #include "monitor/ProgramStart.h"
+#include "monitor/SystemLauncher.h"
+#include "monitor/WindowsCommandLine.h"
 
 namespace {
 
 // Records what would start, and starts nothing.
 class RecordingLauncher final : public Launcher {
  public:
-  bool StartDetached(const LaunchCommand& command) override {
+  std::optional<QString> StartDetached(const LaunchCommand& command) override {
     started.push_back(command);
-    return succeeds;
+    return why;
   }
   std::vector<LaunchCommand> started;
-  bool succeeds = true;
+  std::optional<QString> why;  // nothing: it starts
 };
 
 void Put(const QString& path, const QByteArray& contents, bool executable) {
@@ -65,31 +70,33 @@ class ProgramFolder : public ::testing::Test {
 
 TEST_F(ProgramFolder, TextsStartTheirFileWithTheirArguments) {
   const QString folder = m_dir.path();
+  constexpr LaunchCommand::Way Run = LaunchCommand::Way::Run;
+  constexpr LaunchCommand::Way Open = LaunchCommand::Way::Open;
   const struct {
     const char* why;
     QString text;
     std::optional<LaunchCommand> command;
   } cases[] = {
-      {"an executable alone", Path("nastroj"), LaunchCommand{Path("nastroj"), {}, folder}},
+      {"an executable alone", Path("nastroj"), LaunchCommand{Run, Path("nastroj"), {}, folder}},
       {"arguments split as QProcess splits them, quotes keep a blank",
        Path("nastroj") + " -a \"b c\" d",
-       LaunchCommand{Path("nastroj"), {"-a", "b c", "d"}, folder}},
+       LaunchCommand{Run, Path("nastroj"), {"-a", "b c", "d"}, folder}},
       {"a blank in the folder's name, then arguments", Path("se mezerou/nastroj") + " /s",
-       LaunchCommand{Path("se mezerou/nastroj"), {"/s"}, Path("se mezerou")}},
+       LaunchCommand{Run, Path("se mezerou/nastroj"), {"/s"}, Path("se mezerou")}},
       {"a relative text counts from the programs' folder, not the current one", "nastroj x",
-       LaunchCommand{Path("nastroj"), {"x"}, folder}},
+       LaunchCommand{Run, Path("nastroj"), {"x"}, folder}},
       {"a relative path into a sub-folder, with arguments in quotes", "se mezerou/nastroj \"b c\"",
-       LaunchCommand{Path("se mezerou/nastroj"), {"b c"}, Path("se mezerou")}},
+       LaunchCommand{Run, Path("se mezerou/nastroj"), {"b c"}, Path("se mezerou")}},
       {"a tilde is a folder's name, not the home folder", "~/nastroj",
-       LaunchCommand{Path("~/nastroj"), {}, Path("~")}},
+       LaunchCommand{Run, Path("~/nastroj"), {}, Path("~")}},
       {"a file only in the current folder starts nothing", "jen-tady", std::nullopt},
       {"the current folder's file by its absolute path", Elsewhere("jen-tady"),
-       LaunchCommand{Elsewhere("jen-tady"), {}, m_elsewhere.path()}},
+       LaunchCommand{Run, Elsewhere("jen-tady"), {}, m_elsewhere.path()}},
       {"a file name in quotes names no file", "\"nastroj\" x", std::nullopt},
       {"shell characters are plain arguments", Path("nastroj") + " ; rm -rf ~ | cat $HOME",
-       LaunchCommand{Path("nastroj"), {";", "rm", "-rf", "~", "|", "cat", "$HOME"}, folder}},
+       LaunchCommand{Run, Path("nastroj"), {";", "rm", "-rf", "~", "|", "cat", "$HOME"}, folder}},
       {"a file that is not executable opens with the default application, without arguments",
-       Path("poznamky.txt") + " --tisk", LaunchCommand{"xdg-open", {Path("poznamky.txt")}, {}}},
+       Path("poznamky.txt") + " --tisk", LaunchCommand{Open, Path("poznamky.txt"), {}, {}}},
       {"a missing file starts nothing", Path("chybi"), std::nullopt},
       {"a folder starts nothing", Path("slozka"), std::nullopt},
       {"an empty text starts nothing", "", std::nullopt},
@@ -98,6 +105,7 @@ TEST_F(ProgramFolder, TextsStartTheirFileWithTheirArguments) {
     const std::optional<LaunchCommand> command = CommandForProgramText(c.text, folder);
     ASSERT_EQ(command.has_value(), c.command.has_value()) << c.why;
     if (!command) continue;
+    EXPECT_EQ(command->way, c.command->way) << c.why;
     EXPECT_EQ(command->program, c.command->program) << c.why;
     EXPECT_EQ(command->arguments, c.command->arguments) << c.why;
     EXPECT_EQ(command->workingDirectory, c.command->workingDirectory) << c.why;
@@ -119,13 +127,23 @@ TEST_F(ProgramFolder, FailuresBecomeLogMessagesNamingTheField) {
                 .arg(Path("chybi")));
   EXPECT_EQ(launcher.started.size(), 1u) << "nothing starts for a missing file";
 
-  launcher.succeeds = false;
+  launcher.why = StartFailure::Denied();
   const std::optional<QString> refused =
       StartFieldProgram("Roh", Path("nastroj"), m_dir.path(), launcher);
   ASSERT_TRUE(refused);
-  EXPECT_EQ(
-      *refused,
-      QString::fromUtf8("Pole „Roh“: program „%1“ se nepodařilo spustit.").arg(Path("nastroj")));
+  EXPECT_EQ(*refused,
+            QString::fromUtf8("Pole „Roh“: program „%1“ se nepodařilo spustit, přístup k souboru "
+                              "je odepřen.")
+                .arg(Path("nastroj")));
+
+  launcher.why = StartFailure::NoApplication();
+  const std::optional<QString> unopened =
+      StartFieldProgram("Roh", Path("poznamky.txt"), m_dir.path(), launcher);
+  ASSERT_TRUE(unopened);
+  EXPECT_EQ(*unopened,
+            QString::fromUtf8("Pole „Roh“: soubor „%1“ se nepodařilo otevřít, není určen program, "
+                              "který by jej otevřel.")
+                .arg(Path("poznamky.txt")));
 }
 
 // Relative or absolute, the text starts the script beside the programs, in its own folder, though
@@ -140,8 +158,8 @@ TEST_F(ProgramFolder, AScriptReallyStartsInItsFolderWithItsArguments) {
   Put(Elsewhere("se mezerou/zapis"), "#!/bin/sh\necho wrong > '" + out.toUtf8() + "'\n", true);
   for (const QString& file : {Path("se mezerou/zapis"), QStringLiteral("se mezerou/zapis")}) {
     QFile::remove(out);
-    DetachedProcessLauncher launcher;
-    EXPECT_EQ(StartFieldProgram("Pole", file + " jedna \"dva tri\"", m_dir.path(), launcher),
+    const std::unique_ptr<SystemLauncher> launcher = MakeSystemLauncher();
+    EXPECT_EQ(StartFieldProgram("Pole", file + " jedna \"dva tri\"", m_dir.path(), *launcher),
               std::nullopt);
     QElapsedTimer waited;
     waited.start();
@@ -152,6 +170,148 @@ TEST_F(ProgramFolder, AScriptReallyStartsInItsFolderWithItsArguments) {
     EXPECT_EQ(QString::fromUtf8(written.readAll()), Path("se mezerou") + "\n[jedna]\n[dva tri]\n")
         << file.toStdString();
   }
+}
+
+// The system's launcher with an event loop, which it needs to see its children end.
+class SystemLauncherTest : public ProgramFolder {
+ protected:
+  // The children of this process that have ended and are not reaped: zombies.
+  static int Zombies() {
+    const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+    int zombies = 0;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+      QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+      if (!stat.open(QIODevice::ReadOnly)) continue;  // not a process, or gone meanwhile
+      const QByteArray text = stat.readAll();
+      // After the name in brackets, which may hold anything: the state, then the parent.
+      const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+      if (fields.size() > 1 && fields[0] == "Z" && fields[1] == self) ++zombies;
+    }
+    return zombies;
+  }
+
+  static bool WaitFor(const std::function<bool()>& condition) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+      if (waited.elapsed() > 30000) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      QThread::msleep(5);
+    }
+    return true;
+  }
+
+  int m_argc = 1;
+  char m_name[14] = "monitor_tests";
+  char* m_argv[1] = {m_name};
+  QCoreApplication m_application{m_argc, m_argv};
+};
+
+TEST_F(SystemLauncherTest, AFailedStartSaysWhy) {
+  Put(Path("nesmysl"), QByteArray("\x01\x02 no program\n"), true);
+  const struct {
+    const char* why;
+    QString program;
+    QString says;
+  } cases[] = {
+      {"a file that is not there", Path("chybi"), StartFailure::Missing()},
+      {"a file without the execute permission", Path("poznamky.txt"), StartFailure::Denied()},
+      {"an executable file that is no program", Path("nesmysl"), StartFailure::NotAProgram()},
+      {"a folder of the path is a file", Path("poznamky.txt/nastroj"), StartFailure::Missing()},
+  };
+  const std::unique_ptr<SystemLauncher> launcher = MakeSystemLauncher();
+  for (const auto& c : cases)
+    EXPECT_EQ(launcher->StartDetached({LaunchCommand::Way::Run, c.program, {}, m_dir.path()}),
+              c.says)
+        << c.why;
+}
+
+// A program that ends must not stay behind as a zombie while the monitor runs on for days.
+TEST_F(SystemLauncherTest, AProgramThatEndsIsReaped) {
+  const std::unique_ptr<SystemLauncher> launcher = MakeSystemLauncher();
+  for (int i = 0; i < 3; ++i) {
+    const QString mark = Path(QStringLiteral("hotovo%1").arg(i));
+    Put(Path("konec"), "#!/bin/sh\ntouch \"$1\"\n", true);
+    ASSERT_EQ(launcher->StartDetached({LaunchCommand::Way::Run, Path("konec"), {mark}, {}}),
+              std::nullopt);
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(mark); })) << "the program did not run";
+  }
+  EXPECT_TRUE(WaitFor([] { return Zombies() == 0; })) << Zombies() << " not reaped";
+}
+
+// The desktop's opener says by its exit code whether an application took the file; the launcher
+// tells a failure afterwards, naming the field that was current when the file went to it.
+TEST_F(SystemLauncherTest, AnOpenerThatFailsIsToldWithTheField) {
+  ASSERT_TRUE(QDir(m_dir.path()).mkdir("opener"));
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QFile::encodeName(Path("opener")) + ':' + path);
+  const struct {
+    const char* why;
+    int exitCode;
+    std::optional<QString> says;
+  } cases[] = {
+      {"opened", 0, std::nullopt},
+      {"no such file", 2, StartFailure::Missing()},
+      {"no application for the kind", 3, StartFailure::NoApplication()},
+      {"the opener's own failure", 1, QString::fromUtf8("otevírání skončilo chybou 1")},
+  };
+  for (const auto& c : cases) {
+    const QString mark = Path("otevreno");
+    QFile::remove(mark);
+    Put(Path("opener/xdg-open"),
+        QStringLiteral("#!/bin/sh\n[ \"$1\" = '%1' ] && touch '%2'\nexit %3\n")
+            .arg(Path("poznamky.txt"), mark)
+            .arg(c.exitCode)
+            .toUtf8(),
+        true);
+    const std::unique_ptr<SystemLauncher> launcher = MakeSystemLauncher();
+    QSignalSpy failed(launcher.get(), &SystemLauncher::Failed);
+    launcher->SetField(QStringLiteral("Dopis"));
+    ASSERT_EQ(launcher->StartDetached({LaunchCommand::Way::Open, Path("poznamky.txt"), {}, {}}),
+              std::nullopt)
+        << c.why;
+    launcher->SetField(QStringLiteral("Jiné"));
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(mark) && Zombies() == 0; })) << c.why;
+    QCoreApplication::processEvents();
+    if (!c.says) {
+      EXPECT_EQ(failed.size(), 0) << c.why;
+      continue;
+    }
+    ASSERT_EQ(failed.size(), 1) << c.why;
+    EXPECT_EQ(failed[0][0].toString(), OpenFailureMessage("Dopis", Path("poznamky.txt"), *c.says))
+        << c.why;
+  }
+  qputenv("PATH", path);
+}
+
+TEST(WindowsCommandLineTest, SplitsBackIntoTheSameArguments) {
+  const QString program = QStringLiteral(R"(C:\Programy\nástroj.exe)");
+  const struct {
+    const char* why;
+    QStringList arguments;
+    QString line;
+  } cases[] = {
+      {"no argument", {}, R"("C:\Programy\nástroj.exe")"},
+      {"plain words stay as they are", {"/s", "b"}, R"("C:\Programy\nástroj.exe" /s b)"},
+      {"a blank is quoted", {"b c"}, R"("C:\Programy\nástroj.exe" "b c")"},
+      {"a tab is quoted", {"b\tc"}, "\"C:\\Programy\\nástroj.exe\" \"b\tc\""},
+      {"an empty argument stays, as empty quotes", {"", "x"}, R"("C:\Programy\nástroj.exe" "" x)"},
+      {"a quote is escaped", {R"(say "hi")"}, R"("C:\Programy\nástroj.exe" "say \"hi\"")"},
+      {"a lone quote", {R"(")"}, R"("C:\Programy\nástroj.exe" "\"")"},
+      {"backslashes before a quote double, and one more for the quote",
+       {R"(a\"b)"},
+       R"("C:\Programy\nástroj.exe" "a\\\"b")"},
+      {"backslashes elsewhere are plain",
+       {R"(C:\dir\file)"},
+       R"("C:\Programy\nástroj.exe" C:\dir\file)"},
+      {"backslashes at the end of a quoted argument double",
+       {R"(C:\my dir\)"},
+       R"("C:\Programy\nástroj.exe" "C:\my dir\\")"},
+      {"a trailing backslash of an unquoted argument stays single",
+       {R"(C:\dir\)"},
+       R"("C:\Programy\nástroj.exe" C:\dir\)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WindowsCommandLine(program, c.arguments), c.line) << c.why;
 }
 
 }  // namespace
