@@ -17,12 +17,15 @@
 # --delay 500; beside them, what starting the stamping program alone takes. Median and maximum.
 #
 # MV (default BUILD_DIR/MV, BUILD_DIR default build/) names the program measured, so that an older
-# build can be measured in the same way. Needs Xvfb, xdotool, cc and libxcb's headers, python3.
+# build can be measured in the same way. MV_BEFORE names an older build to measure beside it in the
+# same run: its dwell rows come right after MV's at each kontrola, on the same machine at the same
+# load. Needs Xvfb, xdotool, cc and libxcb's headers, python3.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 mv_program=${MV:-$build/MV}
+mv_before=${MV_BEFORE:-}
 idle_seconds=${IDLE_SECONDS:-60}
 entries=${ENTRIES:-20}
 
@@ -88,12 +91,13 @@ open(folder + "/MV.dat", "wb").write(("\r\n".join(dat) + "\r\n").encode("ascii")
 PY
 }
 
-# start_mv NAME FIELDS KONTROLA STAMPED: a copy of MV in a folder of its own; sets mv_pid.
+# start_mv NAME FIELDS KONTROLA STAMPED [PROGRAM]: a copy of MV (or PROGRAM) in a folder of its
+# own; sets mv_pid.
 start_mv() {
   local dir="$work/$1"
   mkdir -p "$dir/run"
   chmod 700 "$dir/run"
-  cp "$mv_program" "$dir/MV"
+  cp "${5:-$mv_program}" "$dir/MV"
   printf '#!/bin/sh\ndate +%%s%%N >> "%s/stamps"\n' "$dir" >"$dir/stamp"
   chmod +x "$dir/stamp"
   put_files "$dir" "$2" "$3" "$4"
@@ -177,6 +181,7 @@ PY
 
 pointer 960 1000
 echo "MV: $mv_program"
+[ -n "$mv_before" ] && echo "MV before: $mv_before"
 echo "== idle, the pointer resting for $idle_seconds s"
 for fields in 10 1000 10000; do
   start_mv "idle$fields" "$fields" 500 0
@@ -210,11 +215,15 @@ for i in range(entries):
 print("%-44s median %6.0f ms  max %6.0f ms  (min %.0f)" % ("starting the stamping program alone", statistics.median(latencies), max(latencies), min(latencies)))
 PY
 for kontrola in 10 500 2000; do
-  start_mv "dwell$kontrola" 0 "$kontrola" 1
-  sleep 2
-  dwell "MV, kontrola=$kontrola" "$work/dwell$kontrola/stamps" 150 150 $((kontrola + 100))
-  kill "$mv_pid"
-  wait "$mv_pid" 2>/dev/null || true
+  for which in MV ${mv_before:+before}; do
+    program=$mv_program label="MV, kontrola=$kontrola"
+    if [ "$which" = before ]; then program=$mv_before label="MV before, kontrola=$kontrola"; fi
+    start_mv "dwell$which$kontrola" 0 "$kontrola" 1 "$program"
+    sleep 2
+    dwell "$label" "$work/dwell$which$kontrola/stamps" 150 150 $((kontrola + 100))
+    kill "$mv_pid"
+    wait "$mv_pid" 2>/dev/null || true
+  done
 done
 if command -v xdotool >/dev/null; then
   printf '#!/bin/sh\ndate +%%s%%N >> "%s/edge-stamps"\n' "$work" >"$work/edge-stamp"

@@ -1,5 +1,6 @@
 #include "monitor/ProgramStart.h"
 
+#include <QDir>
 #include <QProcess>
 
 #include "store/ProgramText.h"
@@ -29,7 +30,7 @@ std::optional<LaunchCommand> CommandForProgramText(const QString& programText,
 
 QString OpenFailureMessage(const QString& fieldName, const QString& file, const QString& why) {
   return QStringLiteral("Pole „%1“: soubor „%2“ se nepodařilo otevřít, %3.")
-      .arg(fieldName, file, why);
+      .arg(fieldName, QDir::toNativeSeparators(file), why);
 }
 
 std::optional<QString> StartFieldProgram(const QString& fieldName, const QString& programText,
@@ -42,6 +43,7 @@ std::optional<QString> StartFieldProgram(const QString& fieldName, const QString
   if (!why) return std::nullopt;
   if (command->way == LaunchCommand::Way::Open)
     return OpenFailureMessage(fieldName, command->program, *why);
+  // In the form the system's own file manager shows.
   return QStringLiteral("Pole „%1“: program „%2“ se nepodařilo spustit, %3.")
-      .arg(fieldName, command->program, *why);
+      .arg(fieldName, QDir::toNativeSeparators(command->program), *why);
 }

@@ -175,19 +175,20 @@ TEST_F(ProgramFolder, AScriptReallyStartsInItsFolderWithItsArguments) {
 // The system's launcher with an event loop, which it needs to see its children end.
 class SystemLauncherTest : public ProgramFolder {
  protected:
-  // The children of this process that have ended and are not reaped: zombies.
-  static int Zombies() {
+  // The children of this process, running or ended and not reaped (zombies): a child leaves the
+  // list only once it has been reaped.
+  static int Children() {
     const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
-    int zombies = 0;
+    int children = 0;
     for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
       QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
       if (!stat.open(QIODevice::ReadOnly)) continue;  // not a process, or gone meanwhile
       const QByteArray text = stat.readAll();
       // After the name in brackets, which may hold anything: the state, then the parent.
       const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-      if (fields.size() > 1 && fields[0] == "Z" && fields[1] == self) ++zombies;
+      if (fields.size() > 1 && fields[1] == self) ++children;
     }
-    return zombies;
+    return children;
   }
 
   static bool WaitFor(const std::function<bool()>& condition) {
@@ -236,7 +237,7 @@ TEST_F(SystemLauncherTest, AProgramThatEndsIsReaped) {
               std::nullopt);
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(mark); })) << "the program did not run";
   }
-  EXPECT_TRUE(WaitFor([] { return Zombies() == 0; })) << Zombies() << " not reaped";
+  EXPECT_TRUE(WaitFor([] { return Children() == 0; })) << Children() << " not reaped";
 }
 
 // The desktop's opener says by its exit code whether an application took the file; the launcher
@@ -271,8 +272,7 @@ TEST_F(SystemLauncherTest, AnOpenerThatFailsIsToldWithTheField) {
               std::nullopt)
         << c.why;
     launcher->SetField(QStringLiteral("Jiné"));
-    ASSERT_TRUE(WaitFor([&] { return QFile::exists(mark) && Zombies() == 0; })) << c.why;
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(mark) && Children() == 0; })) << c.why;
     if (!c.says) {
       EXPECT_EQ(failed.size(), 0) << c.why;
       continue;
