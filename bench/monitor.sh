@@ -13,8 +13,9 @@
 # kontrola=500, and with 1,000 at kontrola=1; the floor with 1,000 fields at 500 ms.
 # Dwell: the pointer enters a field ENTRIES (20) times, moved through XTest as a mouse moves it,
 # at a random moment against any polling; each latency runs from the move to the time stamp the
-# field's program writes. MV at pocas=500 with kontrola=10, 500 and 2000; behave_screen_edge at
-# --delay 500; beside them, what starting the stamping program alone takes. Median and maximum.
+# field's program writes (bench/stamp.c, compiled, which starts in about a millisecond). MV at
+# pocas=500 with kontrola=10, 500 and 2000; behave_screen_edge at --delay 500; beside them, what
+# starting the stamping program alone takes. Median and maximum.
 #
 # MV (default BUILD_DIR/MV, BUILD_DIR default build/) names the program measured, so that an older
 # build can be measured in the same way. MV_BEFORE names an older build to measure beside it in the
@@ -44,6 +45,7 @@ cleanup() {
 trap cleanup EXIT
 
 cc -O2 -o "$work/poll_floor" "$root/bench/poll_floor.c" -lxcb
+cc -O2 -o "$work/stamp" "$root/bench/stamp.c"
 
 mkfifo "$work/ready"
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/ready" >/dev/null 2>&1 &
@@ -81,8 +83,8 @@ for i in range(1, fields + 1):
                  "x=%d" % (i * 23 % 1900), "y=%d" % (i * 37 % 800), "s=20", "v=20"]
 if stamped:
     names.append("Razítko")
-    sections += ["[Razítko]", "program=%s/stamp" % folder, "color=255", "x=100", "y=100",
-                 "s=200", "v=200"]
+    sections += ["[Razítko]", "program=%s/stamp %s/stamps" % (folder, folder), "color=255",
+                 "x=100", "y=100", "s=200", "v=200"]
 lines = ["[pole]", "pocet=%d" % len(names)] + ["%d=%s" % (i + 1, n) for i, n in enumerate(names)]
 open(folder + "/MV.pol", "wb").write(("\r\n".join(lines + sections) + "\r\n").encode("cp1250"))
 dat = ["[nastaveni]", "autostart=0", "kontrola=%d" % kontrola, "cas=1", "key=0", "pocas=500",
@@ -98,8 +100,7 @@ start_mv() {
   mkdir -p "$dir/run"
   chmod 700 "$dir/run"
   cp "${5:-$mv_program}" "$dir/MV"
-  printf '#!/bin/sh\ndate +%%s%%N >> "%s/stamps"\n' "$dir" >"$dir/stamp"
-  chmod +x "$dir/stamp"
+  cp "$work/stamp" "$dir/stamp"
   put_files "$dir" "$2" "$3" "$4"
   XDG_RUNTIME_DIR="$dir/run" "$dir/MV" 2>"$dir/log" &
   mv_pid=$!
@@ -203,13 +204,10 @@ echo "== dwell, pocas=500, $entries entries"
 python3 - "$work" "$entries" <<'PY'
 import statistics, subprocess, sys, time
 work, entries = sys.argv[1], int(sys.argv[2])
-stamp = work + "/floor-stamp"
-open(stamp, "w").write('#!/bin/sh\ndate +%%s%%N >> "%s/floor-stamps"\n' % work)
-subprocess.run(["chmod", "+x", stamp], check=True)
 latencies = []
 for i in range(entries):
     started = time.time_ns()
-    subprocess.run([stamp], check=True)
+    subprocess.run([work + "/stamp", work + "/floor-stamps"], check=True)
     latencies.append((int(open(work + "/floor-stamps").read().split()[-1]) - started) / 1e6)
     time.sleep(0.1)
 print("%-44s median %6.0f ms  max %6.0f ms  (min %.0f)" % ("starting the stamping program alone", statistics.median(latencies), max(latencies), min(latencies)))
@@ -226,8 +224,6 @@ for kontrola in 10 500 2000; do
   done
 done
 if command -v xdotool >/dev/null; then
-  printf '#!/bin/sh\ndate +%%s%%N >> "%s/edge-stamps"\n' "$work" >"$work/edge-stamp"
-  chmod +x "$work/edge-stamp"
   dwell "xdotool behave_screen_edge --delay 500" "$work/edge-stamps" 0 0 300 \
-    xdotool behave_screen_edge --delay 500 top-left exec "$work/edge-stamp"
+    xdotool behave_screen_edge --delay 500 top-left exec "$work/stamp" "$work/edge-stamps"
 fi

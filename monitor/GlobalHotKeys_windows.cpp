@@ -1,10 +1,11 @@
 // RegisterHotKey: Windows itself finds the key that gives a virtual-key code in the layout in
-// use, so the keys follow every change of layout without a word to this program.
+// use, so the keys follow every change of layout without a word to this program. The keys are
+// registered for a message-only window of their own: a message to the thread alone would be lost
+// in any modal loop that Windows runs (a window being moved, a native dialog).
 
 #include <windows.h>
 
-#include <QAbstractNativeEventFilter>
-#include <QGuiApplication>
+#include <algorithm>
 #include <map>
 
 #include "monitor/GlobalHotKeys.h"
@@ -20,13 +21,26 @@ UINT WindowsModifiersOf(ShortcutCode code) {
   return modifiers;
 }
 
-class WindowsGlobalHotKeys final : public GlobalHotKeys, public QAbstractNativeEventFilter {
+constexpr wchar_t kWindowClass[] = L"MivokHotKeys";
+
+class WindowsGlobalHotKeys final : public GlobalHotKeys {
  public:
-  WindowsGlobalHotKeys() { qGuiApp->installNativeEventFilter(this); }
+  WindowsGlobalHotKeys() {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &WindowsGlobalHotKeys::WindowProcedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = kWindowClass;
+    // Made once per process; a second object finds the class there already.
+    RegisterClassExW(&windowClass);
+    m_window = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                               windowClass.hInstance, nullptr);
+    if (m_window) SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  }
 
   ~WindowsGlobalHotKeys() override {
-    qGuiApp->removeNativeEventFilter(this);
     Grab({});
+    if (m_window) DestroyWindow(m_window);
   }
 
   std::vector<ShortcutCode> Grab(const std::vector<ShortcutCode>& codes) override {
@@ -40,32 +54,31 @@ class WindowsGlobalHotKeys final : public GlobalHotKeys, public QAbstractNativeE
         registered.insert(*kept);
         continue;
       }
-      // Without a window: WM_HOTKEY comes to this thread's queue, where the filter sees it.
       const int id = m_nextId++;
-      if (RegisterHotKey(nullptr, id, WindowsModifiersOf(code), code & 0xFF))
+      if (m_window && RegisterHotKey(m_window, id, WindowsModifiersOf(code), code & 0xFF))
         registered.emplace(code, id);
       else
         held.push_back(code);
     }
     for (const auto& [code, id] : m_registered)
-      if (!registered.count(code)) UnregisterHotKey(nullptr, id);
+      if (!registered.count(code)) UnregisterHotKey(m_window, id);
     m_registered = std::move(registered);
     return held;
   }
 
-  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
-    if (eventType != "windows_generic_MSG") return false;
-    const MSG* msg = static_cast<const MSG*>(message);
-    if (msg->message != WM_HOTKEY || msg->hwnd != nullptr) return false;
-    for (const auto& [code, id] : m_registered) {
-      if (WPARAM(id) != msg->wParam) continue;
-      emit Pressed(code);
-      return true;
-    }
-    return false;
+ private:
+  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<WindowsGlobalHotKeys*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message != WM_HOTKEY || !self) return DefWindowProcW(window, message, wParam, lParam);
+    // Found first: what the key does may register the keys anew.
+    const auto found =
+        std::find_if(self->m_registered.begin(), self->m_registered.end(),
+                     [&](const auto& entry) { return WPARAM(entry.second) == wParam; });
+    if (found != self->m_registered.end()) emit self->Pressed(found->first);
+    return 0;
   }
 
- private:
+  HWND m_window = nullptr;
   std::map<ShortcutCode, int> m_registered;  // each code to the id of its registration
   int m_nextId = 1;                          // ids 0 to 0xBFFF are the application's own
 };

@@ -86,8 +86,20 @@ class WindowsLauncher final : public SystemLauncher {
     open.lpFile = path.c_str();
     open.lpDirectory = folder.c_str();
     open.nShow = SW_SHOWNORMAL;
-    if (!ShellExecuteExW(&open)) return Reason(GetLastError());
-    return std::nullopt;
+    if (ShellExecuteExW(&open)) return std::nullopt;
+    const DWORD error = GetLastError();
+    // The shell's own code says it best where it gives one (Wine sets no fitting last error).
+    switch (reinterpret_cast<INT_PTR>(open.hInstApp)) {
+      case SE_ERR_NOASSOC:
+        return StartFailure::NoApplication();
+      case SE_ERR_FNF:
+      case SE_ERR_PNF:
+        return StartFailure::Missing();
+      case SE_ERR_ACCESSDENIED:
+        return StartFailure::Denied();
+      default:
+        return Reason(error);
+    }
   }
 
   bool m_com;

@@ -113,8 +113,9 @@ class MonitorUnderWine : public ::testing::Test {
     return QString::fromUtf8(log.readAll());
   }
 
+  // Whether a window of exactly this title shows.
   bool Shows(const QString& title) {
-    return m_desktop->VisibleWindows().join('\n').contains(title);
+    return m_desktop->VisibleWindows().join(u'\n').contains(u'"' + title + u'"');
   }
 
   VirtualDesktop* m_desktop = VirtualDesktop::Current();

@@ -1,0 +1,15 @@
+/* The field's program of the dwell measurements: appends the moment it runs, in nanoseconds since
+ * the epoch, to the file its argument names. A compiled program starts in about a millisecond, so
+ * the figures show the monitor's own delay; a shell script calling date(1) adds two starts of
+ * tens of milliseconds on a busy machine. */
+#include <stdio.h>
+#include <time.h>
+
+int main(int argc, char** argv) {
+  struct timespec now;
+  if (clock_gettime(CLOCK_REALTIME, &now) != 0 || argc != 2) return 2;
+  FILE* stamps = fopen(argv[1], "a");
+  if (!stamps) return 1;
+  const int written = fprintf(stamps, "%lld%09ld\n", (long long)now.tv_sec, now.tv_nsec) > 0;
+  return fclose(stamps) == 0 && written ? 0 : 1;
+}
