@@ -156,13 +156,13 @@ void Monitor::LaunchKeyPressed() {
 }
 
 void Monitor::Launch(int field) {
-  // The box goes at once, to show that the program is on its way.
-  m_nameBox.hide();
   const ActiveField& f = m_fields[std::size_t(field)];
   m_launcher.SetField(f.name);
-  if (const std::optional<QString> failure =
-          StartFieldProgram(f.name, f.program, m_folder, m_launcher))
-    Tell(*failure);
+  const std::optional<QString> failure = StartFieldProgram(f.name, f.program, m_folder, m_launcher);
+  // The box goes at once, to show that the program is on its way; only after the start, which
+  // hiding it (a round of the window system) would put off by a few milliseconds.
+  m_nameBox.hide();
+  if (failure) Tell(*failure);
 }
 
 void Monitor::Tell(const QString& message) {
