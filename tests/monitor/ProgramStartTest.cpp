@@ -175,8 +175,16 @@ TEST_F(ProgramFolder, AScriptReallyStartsInItsFolderWithItsArguments) {
 // The system's launcher with an event loop, which it needs to see its children end.
 class SystemLauncherTest : public ProgramFolder {
  protected:
-  // The children of this process, running or ended and not reaped (zombies): a child leaves the
-  // list only once it has been reaped.
+  void SetUp() override {
+    ProgramFolder::SetUp();
+    m_earlierChildren = Children();
+  }
+
+  // Whether every child started since SetUp has been reaped. The children of this process are
+  // counted, running or ended and not reaped (zombies): a child leaves the count only once it has
+  // been reaped. Earlier tests' launchers are gone, and their children stay in it.
+  bool AllReaped() const { return Children() <= m_earlierChildren; }
+
   static int Children() {
     const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
     int children = 0;
@@ -202,6 +210,7 @@ class SystemLauncherTest : public ProgramFolder {
     return true;
   }
 
+  int m_earlierChildren = 0;
   int m_argc = 1;
   char m_name[14] = "monitor_tests";
   char* m_argv[1] = {m_name};
@@ -237,7 +246,8 @@ TEST_F(SystemLauncherTest, AProgramThatEndsIsReaped) {
               std::nullopt);
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(mark); })) << "the program did not run";
   }
-  EXPECT_TRUE(WaitFor([] { return Children() == 0; })) << Children() << " not reaped";
+  EXPECT_TRUE(WaitFor([&] { return AllReaped(); }))
+      << Children() - m_earlierChildren << " not reaped";
 }
 
 // The desktop's opener says by its exit code whether an application took the file; the launcher
@@ -272,7 +282,7 @@ TEST_F(SystemLauncherTest, AnOpenerThatFailsIsToldWithTheField) {
               std::nullopt)
         << c.why;
     launcher->SetField(QStringLiteral("Jiné"));
-    ASSERT_TRUE(WaitFor([&] { return QFile::exists(mark) && Children() == 0; })) << c.why;
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(mark) && AllReaped(); })) << c.why;
     if (!c.says) {
       EXPECT_EQ(failed.size(), 0) << c.why;
       continue;
