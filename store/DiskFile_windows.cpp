@@ -1,4 +1,7 @@
 #include <windows.h>
+// Under UNICODE, which Qt defines, windows.h makes "ReplaceFile" a macro for ReplaceFileW; the
+// store's own ReplaceFile below keeps its name, and the system's is called by its full name.
+#undef ReplaceFile
 
 #include <QFileInfo>
 #include <QHash>
