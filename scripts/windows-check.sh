@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# The Windows build, checked on Linux, where there is no Qt for Windows:
-# 1. every source of the Windows build, as CMake chooses them for Windows, compiled by MinGW-w64
-#    against the machine's Qt headers with -fsyntax-only (moc's and rcc's output included);
-# 2. the Windows services that need no Qt (the Run key, the file stamp) built for real and run
-#    under Wine, and the profile files that the Linux build writes read through the Windows
-#    profile services under Wine, with the Czech locale.
+# The Windows build, made and run on Linux:
+# 1. Qt for Windows from the machine's cache (scripts/qt-for-windows.sh builds it the first time);
+# 2. every program of the Windows build linked against it with MinGW-w64, and checked to hold
+#    every source of the program that is not another platform's;
+# 3. under Wine, in one prefix made for the run, with the Czech locale: the Windows services
+#    without Qt (the Run keys, the file stamp), and the profile files of the Linux build read
+#    through the Windows profile services.
 # Usage: windows-check.sh [Linux build folder that holds or may build profile_writer; default
-# $BUILD_DIR]. MV_SKIP_WINE=1 leaves out part 2 for a developer without Wine; CI never sets it,
-# and without Wine part 2 fails.
+# $BUILD_DIR]. MV_SKIP_WINE=1 leaves out part 3 for a developer without Wine; CI never sets it,
+# and without Wine part 3 fails.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 linux_build=${1:-$BUILD_DIR}
 skip_wine=${MV_SKIP_WINE:-0}
@@ -19,21 +20,23 @@ fi
 
 started=$SECONDS
 phase() { echo "windows-check: $1 ($((SECONDS - started)) s)"; }
-toolchain=$ROOT_DIR/cmake/MinGW-w64.cmake
 jobs=$(nproc)
 
-syntax=$ROOT_DIR/build-windows-syntax
-cmake -S "$ROOT_DIR" -B "$syntax" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DMV_SYNTAX_ONLY=ON \
-  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DBUILD_TESTING=OFF -DMV_BENCH=OFF >/dev/null
-cmake --build "$syntax" -j "$jobs"
-phase "every source of the Windows build passes MinGW's syntax check"
+qt=$(bash "$ROOT_DIR/scripts/qt-for-windows.sh" | tail -n 1)
+phase "Qt for Windows is in $qt"
 
-# Nothing is linked, so a source that CMake leaves out of the Windows build would not show: each
-# source of the program that is not another platform's file (POSIX, X11 or XDG in its name) must
-# be in it.
+windows=$ROOT_DIR/build-windows
+cmake -S "$ROOT_DIR" -B "$windows" -DCMAKE_TOOLCHAIN_FILE="$ROOT_DIR/cmake/MinGW-w64.cmake" \
+  -DMV_WINDOWS_QT="$qt" -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+  -DBUILD_TESTING=OFF -DMV_BENCH=OFF >/dev/null
+cmake --build "$windows" -j "$jobs"
+phase "the Windows build is linked"
+
+# A source that CMake leaves out of the Windows build would go unseen: each source of the program
+# that is not another platform's file (POSIX, X11 or XDG in its name) must be in it.
 forgotten=0
 while IFS= read -r source; do
-  if ! grep -qF "\"file\": \"$ROOT_DIR/$source\"" "$syntax/compile_commands.json"; then
+  if ! grep -qF "\"file\": \"$ROOT_DIR/$source\"" "$windows/compile_commands.json"; then
     echo "windows-check: $source is not in the Windows build" >&2
     forgotten=1
   fi
@@ -46,15 +49,11 @@ if [ "$skip_wine" = 1 ]; then
   exit 0
 fi
 
-cmake -S "$ROOT_DIR" -B "$ROOT_DIR/build-windows" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DBUILD_TESTING=OFF -DMV_BENCH=OFF >/dev/null
-cmake --build "$ROOT_DIR/build-windows" -j "$jobs" \
-  --target windows_services_test profile_read_test
 if [ ! -f "$linux_build/CMakeCache.txt" ]; then
   cmake -S "$ROOT_DIR" -B "$linux_build" -DBUILD_TESTING=ON >/dev/null
 fi
 cmake --build "$linux_build" -j "$jobs" --target profile_writer
-phase "the checks for Wine are built"
+phase "the Linux side of the checks is built"
 
 work=$(mktemp -d)
 wine_started=
@@ -73,7 +72,8 @@ if ! locale -a 2>/dev/null | grep -qix 'cs_CZ\.utf-\?8'; then
   export LOCPATH=$work/locale
 fi
 czech() { env LC_ALL=cs_CZ.UTF-8 "$@"; }
-# A prefix of its own, made without asking anything (no Mono, no Gecko) and without a display.
+# One prefix for the whole run, made without asking anything (no Mono, no Gecko) and without a
+# display.
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
 wine_started=1
@@ -90,10 +90,11 @@ failed=0
 files=$work/Nastavení
 mkdir "$files"
 "$linux_build/tests/wine/profile_writer" "$files"
-czech timeout 120 wine "$ROOT_DIR/build-windows/tests/wine/profile_read_test.exe" \
+czech timeout 120 wine "$windows/tests/wine/profile_read_test.exe" \
   "$(czech winepath -w "$files")" || failed=1
-czech timeout 120 wine "$ROOT_DIR/build-windows/tests/wine/windows_services_test.exe" || failed=1
-phase "the checks ran under Wine"
+czech timeout 120 wine "$windows/tests/wine/windows_services_test.exe" || failed=1
+phase "the Windows services ran under Wine"
+
 if [ "$failed" != 0 ]; then
   echo "windows-check: a check under Wine failed" >&2
   exit 1
