@@ -99,6 +99,8 @@ class MonitorUnderWine : public ::testing::Test {
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("cs_CZ.UTF-8"));
     environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
     environment.remove(QStringLiteral("WINEPATH"));
+    // Wine hands the environment on: this test's own platform (xcb) is none of Qt for Windows.
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     process.setProcessEnvironment(environment);
     // Elsewhere than the programs, as at log-on: a relative program text still counts from MV.
     process.setWorkingDirectory(m_dir.path());
