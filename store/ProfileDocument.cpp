@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <utility>
 
 #include "store/ProfileFormat.h"
 #include "store/Windows1250.h"
@@ -50,6 +51,21 @@ QByteArray Encode(Encoding e, QStringView text) {
   return encoder.encode(text);
 }
 
+// How often the byte occurs. Counted in blocks of a fixed size, which the compiler does in vector
+// instructions: a byte at a time, the count cost a tenth of a parse.
+qsizetype CountByte(QByteArrayView bytes, char byte) {
+  constexpr qsizetype kBlock = 64;
+  qsizetype count = 0, i = 0;
+  for (; i + kBlock <= bytes.size(); i += kBlock) {
+    const char* block = bytes.data() + i;
+    unsigned inBlock = 0;
+    for (int j = 0; j < kBlock; ++j) inBlock += block[j] == byte;
+    count += inBlock;
+  }
+  for (; i < bytes.size(); ++i) count += bytes[i] == byte;
+  return count;
+}
+
 }  // namespace
 
 ProfileDocument::ProfileDocument(QByteArrayView file) {
@@ -62,8 +78,8 @@ ProfileDocument::ProfileDocument(QByteArrayView file) {
     }
   }
   // The lines are counted ahead, so that the list of them is made once at its size.
-  qsizetype lineEnds = std::count(body.begin(), body.end(), '\n');
-  if (lineEnds == 0) lineEnds = std::count(body.begin(), body.end(), '\r');
+  qsizetype lineEnds = CountByte(body, '\n');
+  if (lineEnds == 0) lineEnds = CountByte(body, '\r');
   m_lines.reserve(std::size_t(lineEnds + 1));
   if (m_encoding == Encoding::Windows1250) {
     ParseWindows1250(body);
@@ -128,29 +144,37 @@ void ProfileDocument::ParseUnicode(QByteArrayView body) {
 void ProfileDocument::AddLine(qsizetype start, qsizetype size) {
   // Only a line that starts with "[" may be a header; most are not, and are not parsed here.
   const QStringView text = TrimLeadingProfileBlanks(QStringView(m_text).sliced(start, size));
-  if (text.startsWith(u'[') && ParseProfileLine(text).kind == ProfileLine::Header)
-    m_sections.push_back({qsizetype(m_lines.size()), 0});
+  if (text.startsWith(u'[')) {
+    const ProfileLine header = ParseProfileLine(text);
+    if (header.kind == ProfileLine::Header)
+      m_sections.push_back({qsizetype(m_lines.size()), 0, FoldedName(header.name).Hash()});
+  }
   m_lines.push_back({start, size});
   ++m_sections.back().count;
 }
 
 void ProfileDocument::IndexSections() {
-  m_index.clear();
-  m_index.reserve(m_sections.size());
-  for (std::size_t s = 1; s < m_sections.size(); ++s) {
-    const QStringView name = ParseProfileLine(TextOf(m_sections[s].first)).name;
-    m_index.emplace_back(FoldedName(name).Hash(), std::uint32_t(s));
-  }
-  std::sort(m_index.begin(), m_index.end());
+  std::size_t places = 8;
+  while (places < 2 * m_sections.size()) places *= 2;
+  m_index.assign(places, 0);
+  for (std::size_t s = 1; s < m_sections.size(); ++s) AddToIndex(std::uint32_t(s));
+}
+
+void ProfileDocument::AddToIndex(std::uint32_t section) {
+  const std::size_t mask = m_index.size() - 1;
+  std::size_t i = m_sections[section].hash & mask;
+  while (m_index[i] != 0) i = (i + 1) & mask;
+  m_index[i] = section;
 }
 
 qsizetype ProfileDocument::FindSection(QStringView name) const {
   const FoldedName folded(name);
   const std::uint32_t hash = folded.Hash();
-  auto it = std::lower_bound(m_index.begin(), m_index.end(), std::pair(hash, std::uint32_t(0)));
-  for (; it != m_index.end() && it->first == hash; ++it) {
-    const QStringView header = TextOf(m_sections[it->second].first);
-    if (FoldsTo(ParseProfileLine(header).name, folded.View())) return it->second;
+  const std::size_t mask = m_index.size() - 1;
+  for (std::size_t i = hash & mask; m_index[i] != 0; i = (i + 1) & mask) {
+    const Section& s = m_sections[m_index[i]];
+    if (s.hash == hash && FoldsTo(ParseProfileLine(TextOf(s.first)).name, folded.View()))
+      return m_index[i];
   }
   return -1;
 }
@@ -234,10 +258,12 @@ void ProfileDocument::SetValue(QStringView section, QStringView key, QStringView
   qsizetype s = FindSection(section);
   if (s < 0) {
     s = qsizetype(m_sections.size());
-    m_sections.push_back({qsizetype(m_lines.size()), 1});
+    m_sections.push_back({qsizetype(m_lines.size()), 1, FoldedName(section).Hash()});
     m_lines.push_back(Append(u"[", section, u"]"));
-    const std::pair entry(FoldedName(section).Hash(), std::uint32_t(s));
-    m_index.insert(std::upper_bound(m_index.begin(), m_index.end(), entry), entry);
+    if (2 * m_sections.size() > m_index.size())
+      IndexSections();
+    else
+      AddToIndex(std::uint32_t(s));
   }
   const Section& sec = m_sections[std::size_t(s)];
   if (const std::optional<qsizetype> found = FindKey(s, key)) {
@@ -282,10 +308,9 @@ bool ProfileDocument::EraseSection(QStringView section) {
   m_lines.erase(m_lines.begin() + sec.first, m_lines.begin() + sec.first + sec.count);
   ShiftSectionsAfter(s, -sec.count);
   m_sections.erase(m_sections.begin() + s);
-  // The sections after it are one number lower now.
-  std::erase_if(m_index, [&](const auto& entry) { return entry.second == std::uint32_t(s); });
-  for (auto& entry : m_index)
-    if (entry.second > std::uint32_t(s)) --entry.second;
+  // The sections after it are one number lower now, and a place freed in the middle of a probe
+  // would end it early: the index is made anew, from the hashes kept.
+  IndexSections();
   return true;
 }
 

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <utility>
 #include <vector>
 
 class ProfileDocument {
@@ -62,8 +61,9 @@ class ProfileDocument {
     qsizetype size = 0;
   };
   struct Section {
-    qsizetype first = 0;  // its first line: the header, except in the nameless first section
-    qsizetype count = 0;  // its lines, the header included
+    qsizetype first = 0;     // its first line: the header, except in the nameless first section
+    qsizetype count = 0;     // its lines, the header included
+    std::uint32_t hash = 0;  // of its name's matching form; kept for the index to be remade
   };
   // Where the bytes of a line read from a UTF-8 or UTF-16 file lie in the file.
   struct ReadLine {
@@ -76,6 +76,7 @@ class ProfileDocument {
   void ParseUnicode(QByteArrayView body);
   void AddLine(qsizetype start, qsizetype size);
   void IndexSections();
+  void AddToIndex(std::uint32_t section);
 
   QStringView TextOf(const Line& line) const {
     return WasRead(line) ? QStringView(m_text).sliced(line.start, line.size)
@@ -99,7 +100,9 @@ class ProfileDocument {
   QByteArray m_oddTail;  // the last byte of a UTF-16 file cut at an odd byte
   std::vector<Line> m_lines;
   std::vector<Section> m_sections = std::vector<Section>(1);  // [0]: the lines before any header
-  // The named sections, as the hash of the name's matching form and the section's number, ordered
-  // by both: of the sections of one name, the first is found first.
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> m_index;
+  // The named sections' numbers, placed by their hash in an open-addressed table at most half
+  // full; 0, the nameless first section's, marks a free place. A name's sections are added in the
+  // file's order and so lie along its probe in that order: of the sections of one name, the first
+  // is found first.
+  std::vector<std::uint32_t> m_index;
 };

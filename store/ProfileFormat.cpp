@@ -5,11 +5,6 @@
 #include <array>
 #include <cctype>
 
-bool IsProfileBlank(QChar c) {
-  const char16_t u = c.unicode();
-  return u == ' ' || u == '\t' || u == '\n' || u == '\v' || u == '\f' || u == '\r' || u == 0x1A;
-}
-
 QStringView TrimProfileBlanks(QStringView text) {
   qsizetype b = 0, e = text.size();
   while (b < e && IsProfileBlank(text[b])) ++b;

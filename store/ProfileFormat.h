@@ -15,7 +15,11 @@ inline constexpr int kLongestProfileText = 2047;
 
 // A blank is trimmed from both ends of a line, a section name and a key, and from the front of a
 // value.
-bool IsProfileBlank(QChar c);
+// Inline, as it is asked at the front of every line read.
+inline bool IsProfileBlank(QChar c) {
+  const char16_t u = c.unicode();
+  return u == ' ' || u == '\t' || u == '\n' || u == '\v' || u == '\f' || u == '\r' || u == 0x1A;
+}
 QStringView TrimProfileBlanks(QStringView text);
 QStringView TrimLeadingProfileBlanks(QStringView text);
 

@@ -216,6 +216,27 @@ TEST_F(IniFileTest, EraseSectionAndDeleteKey) {
   EXPECT_EQ(FileBytes(path), "[a]\r\nj=2\r\n[c]\r\n");
 }
 
+// Sections of one name share their place in the index: after an erase, and after the index has
+// grown by new sections, a read still finds the first of them left in the file.
+TEST_F(IniFileTest, TheFirstOfSectionsOfOneNameStaysTheOneRead) {
+  PutFile(path, "[a]\r\nk=1\r\n[b]\r\nk=b\r\n[A]\r\nk=2\r\n[ a ]\r\nk=3\r\n");
+  TIniFile ini(path);
+  TIniFile::Batch batch(ini);
+  EXPECT_EQ(ini.ReadString("a", "k", "?"), "1");
+  ini.EraseSection("a");
+  EXPECT_EQ(ini.ReadString("a", "k", "?"), "2");
+  for (int i = 0; i < 40; ++i) ini.WriteInteger(QString("new %1").arg(i), "k", i);
+  EXPECT_EQ(ini.ReadString("a", "k", "?"), "2");
+  ini.EraseSection("A");
+  EXPECT_EQ(ini.ReadString("a", "k", "?"), "3");
+  EXPECT_EQ(ini.ReadString("b", "k", "?"), "b");
+  for (int i = 0; i < 40; ++i)
+    EXPECT_EQ(ini.ReadInteger(QString("NEW %1").arg(i), "k", -1), i) << i;
+  ini.EraseSection("a");
+  EXPECT_EQ(ini.ReadString("a", "k", "?"), "?");
+  batch.Commit();
+}
+
 TEST_F(IniFileTest, TextIsStoredInWindows1250) {
   TIniFile ini(path);
   ini.WriteString(QString::fromUtf8("Čára"), "program", QString::fromUtf8("C:\\Příliš žluťoučký"));
