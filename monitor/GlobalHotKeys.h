@@ -4,7 +4,9 @@
 // which physical key a code names depends on the keyboard layout in use.
 
 #include <QObject>
+#include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "store/Settings.h"
@@ -16,6 +18,10 @@ class GlobalHotKeys : public QObject {
   // that another program already holds: those do not reach this one, the others still do.
   virtual std::vector<ShortcutCode> Grab(const std::vector<ShortcutCode>& codes) = 0;
 
+  // Why no key at all reaches this program in this session, in words for the user; nothing where
+  // the keys work.
+  virtual std::optional<QString> WhyNoKeys() const = 0;
+
  signals:
   void Pressed(ShortcutCode code);
   // The keyboard map or the layout in use has changed: the keys grabbed may no longer be the ones
@@ -23,5 +29,6 @@ class GlobalHotKeys : public QObject {
   void KeyboardChanged();
 };
 
-// The window system's own.
+// The session's: the window system's own where it lends keys to a program, or none.
 std::unique_ptr<GlobalHotKeys> MakeGlobalHotKeys();
+std::unique_ptr<GlobalHotKeys> MakeX11GlobalHotKeys();

@@ -43,6 +43,9 @@ class WindowsGlobalHotKeys final : public GlobalHotKeys {
     if (m_window) DestroyWindow(m_window);
   }
 
+  // Every Windows desktop lends a program its hot keys.
+  std::optional<QString> WhyNoKeys() const override { return std::nullopt; }
+
   std::vector<ShortcutCode> Grab(const std::vector<ShortcutCode>& codes) override {
     std::vector<ShortcutCode> held;
     // The new keys are registered before the old ones go, and a key registered already stays:

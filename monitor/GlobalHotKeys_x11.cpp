@@ -14,8 +14,8 @@
 #include <memory>
 #include <set>
 
-#include "monitor/GlobalHotKeys.h"
 #include "keys/KeyboardLayout.h"
+#include "monitor/GlobalHotKeys.h"
 
 namespace {
 
@@ -115,6 +115,8 @@ class X11GlobalHotKeys final : public GlobalHotKeys, public QAbstractNativeEvent
     return held;
   }
 
+  std::optional<QString> WhyNoKeys() const override { return std::nullopt; }
+
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
     if (eventType != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
@@ -197,4 +199,6 @@ class X11GlobalHotKeys final : public GlobalHotKeys, public QAbstractNativeEvent
 
 }  // namespace
 
-std::unique_ptr<GlobalHotKeys> MakeGlobalHotKeys() { return std::make_unique<X11GlobalHotKeys>(); }
+std::unique_ptr<GlobalHotKeys> MakeX11GlobalHotKeys() {
+  return std::make_unique<X11GlobalHotKeys>();
+}

@@ -1,10 +1,8 @@
 #include "monitor/Monitor.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QMenu>
 #include <QPainter>
-#include <QScreen>
 #include <QSystemTrayIcon>
 #include <algorithm>
 
@@ -45,11 +43,12 @@ QIcon MonitorIcon(bool running) {
 
 }  // namespace
 
-Monitor::Monitor(QString folder, SystemLauncher& launcher, GlobalHotKeys& hotKeys)
+Monitor::Monitor(QString folder, SystemLauncher& launcher, GlobalHotKeys& hotKeys,
+                 std::unique_ptr<PointerMoves> moves)
     : m_folder(std::move(folder)),
       m_launcher(launcher),
       m_hotKeys(hotKeys),
-      m_moves(MakePointerMoves()) {
+      m_moves(std::move(moves)) {
   m_clock.start();
   connect(m_moves.get(), &PointerMoves::Moved, this, &Monitor::Look);
   connect(&m_launcher, &SystemLauncher::Failed, this, &Monitor::Tell);
@@ -75,7 +74,7 @@ bool Monitor::Start() {
 bool Monitor::Load() {
   m_poll.stop();
   m_dwell.stop();
-  m_nameBox.hide();
+  m_moves->ShowName({});
   m_fields = ReadAllFields(TIniFile(m_folder + u'/' + kFieldListFileName));
   m_settings = LoadSettings(TIniFile(m_folder + u'/' + kSettingsFileName));
   if (m_fields.empty()) {
@@ -84,6 +83,9 @@ bool Monitor::Load() {
   }
   m_trigger = LaunchTrigger({m_settings.cas, m_settings.key, m_settings.pocas});
   GrabHotKeys();
+  std::vector<QRect> areas;
+  for (const ActiveField& f : m_fields) areas.emplace_back(f.x, f.y, f.s, f.v);
+  m_moves->Watch(areas);
   // An interval of 0 would look at the pointer without a pause, at the cost of a whole core.
   if (!m_moves->Reported()) m_poll.start(std::max(1, m_settings.kontrola));
   // The pointer may rest in a field already, and no move need come to tell.
@@ -96,8 +98,9 @@ void Monitor::Pause() {
   m_trigger.Pause();
   m_poll.stop();
   m_dwell.stop();
-  m_nameBox.hide();
-  GrabHotKeys();  // the launch key works in other programs again
+  m_moves->ShowName({});
+  m_moves->Watch({});  // nothing of this program stays in the user's way
+  GrabHotKeys();       // the launch key works in other programs again
   ShowState();
 }
 
@@ -110,24 +113,18 @@ void Monitor::Resume() {
   ShowState();
 }
 
-std::optional<int> Monitor::FieldUnderPointer(QPoint* global) const {
-  *global = QCursor::pos();
-  // The fields are in pixels from the top-left corner of the primary screen.
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
-  return FieldAt(m_fields, *global - origin);
+std::optional<int> Monitor::FieldUnderPointer() const {
+  const std::optional<QPoint> position = m_moves->Position();
+  return position ? FieldAt(m_fields, *position) : std::nullopt;
 }
 
 void Monitor::Look() {
   if (m_trigger.Paused()) return;
-  QPoint global;
-  const std::optional<int> field = FieldUnderPointer(&global);
+  const std::optional<int> field = FieldUnderPointer();
   const qint64 now = m_clock.elapsed();
   if (const std::optional<int> start = m_trigger.PointerIn(field, now)) Launch(*start);
-  if (const std::optional<int> shown = m_trigger.NameShown())
-    m_nameBox.ShowBeside(m_fields[std::size_t(*shown)].name, global);
-  else
-    m_nameBox.hide();
+  const std::optional<int> shown = m_trigger.NameShown();
+  m_moves->ShowName(shown ? m_fields[std::size_t(*shown)].name : QString());
   // The start is due the dwell time after the entry, not at whichever look comes after that;
   // counted from the clock anew, as showing the box may have taken a while.
   if (const std::optional<qint64> ends = m_trigger.DwellEndsAtMs())
@@ -149,8 +146,7 @@ void Monitor::HotKeyPressed(ShortcutCode code) {
 }
 
 void Monitor::LaunchKeyPressed() {
-  QPoint global;
-  const std::optional<int> field = FieldUnderPointer(&global);
+  const std::optional<int> field = FieldUnderPointer();
   if (const std::optional<int> start = m_trigger.LaunchKeyPressed(field, m_clock.elapsed()))
     Launch(*start);
 }
@@ -161,7 +157,7 @@ void Monitor::Launch(int field) {
   const std::optional<QString> failure = StartFieldProgram(f.name, f.program, m_folder, m_launcher);
   // The box goes at once, to show that the program is on its way; only after the start, which
   // hiding it (a round of the window system) would put off by a few milliseconds.
-  m_nameBox.hide();
+  m_moves->ShowName({});
   if (failure) Tell(*failure);
 }
 
@@ -177,6 +173,20 @@ void Monitor::Tell(const QString& message) {
 void Monitor::GrabHotKeys() {
   std::vector<ShortcutCode> codes = {m_settings.stop, m_settings.start, m_settings.zavrit};
   if (m_settings.key && !m_trigger.Paused()) codes.push_back(m_settings.spustit);
+  if (const std::optional<QString> why = m_hotKeys.WhyNoKeys()) {
+    // Once a run: the keys stay as they are until the settings change, and the message with
+    // them.
+    QStringList names;
+    for (ShortcutCode code : codes)
+      if (code != 0 && !m_heldReported.contains(code)) {
+        m_heldReported.insert(code);
+        names << ShortcutText(code);
+      }
+    if (!names.isEmpty())
+      Tell(QStringLiteral("Klávesové zkratky %1 Mivok nemůže použít: %2.")
+               .arg(names.join(QStringLiteral(", ")), *why));
+    return;
+  }
   for (ShortcutCode held : m_hotKeys.Grab(codes)) {
     if (m_heldReported.contains(held)) continue;
     m_heldReported.insert(held);

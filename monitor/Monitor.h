@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "monitor/LaunchTrigger.h"
-#include "monitor/NameBox.h"
 #include "store/FieldList.h"
 #include "store/Settings.h"
 
@@ -23,7 +22,7 @@ class QAction;
 class QMenu;
 class SystemLauncher;
 
-// Logs why the monitor program does not run (no X11 session, one running already) and tells the
+// Logs why the monitor program does not run (no pointer source, one running already) and tells the
 // user: as a notice of the desktop's notification service, else as a tray message where there
 // is a tray; returns when the message has been handed over or has been shown.
 void ShowRefusal(const QString& message);
@@ -31,7 +30,8 @@ void ShowRefusal(const QString& message);
 class Monitor : public QObject {
  public:
   // folder: the executable's folder, with MV.pol, MV.dat and the settings program.
-  Monitor(QString folder, SystemLauncher& launcher, GlobalHotKeys& hotKeys);
+  Monitor(QString folder, SystemLauncher& launcher, GlobalHotKeys& hotKeys,
+          std::unique_ptr<PointerMoves> moves);
   ~Monitor() override;
 
   // Reads the files and starts watching; false when there is no field, after the settings
@@ -53,7 +53,7 @@ class Monitor : public QObject {
   void GrabHotKeys();
   void StartSetupProgram(const QStringList& arguments);
   void MakeTrayIcon();
-  std::optional<int> FieldUnderPointer(QPoint* global) const;
+  std::optional<int> FieldUnderPointer() const;
 
   QString m_folder;
   SystemLauncher& m_launcher;
@@ -63,10 +63,9 @@ class Monitor : public QObject {
   LaunchTrigger m_trigger{TriggerSettings{}};
   QElapsedTimer m_clock;
   std::unique_ptr<PointerMoves> m_moves;
-  QTimer m_poll;   // only where the moves are not reported
-  QTimer m_dwell;  // a look when the dwell of the current visit runs out
-  NameBox m_nameBox;
-  QSet<ShortcutCode> m_heldReported;  // keys of other programs, each logged once
+  QTimer m_poll;                      // only where the moves are not reported
+  QTimer m_dwell;                     // a look when the dwell of the current visit runs out
+  QSet<ShortcutCode> m_heldReported;  // keys this program cannot use, each told once
   std::unique_ptr<QMenu> m_trayMenu;
   QAction* m_pauseItem = nullptr;   // owned by the menu
   QAction* m_resumeItem = nullptr;  // owned by the menu

@@ -1,6 +1,7 @@
 #include "monitor/NameBox.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 
 #include "monitor/NameBoxPlace.h"
@@ -19,11 +20,23 @@ NameBox::NameBox()
   setMargin(3);
 }
 
+namespace {
+
+void SetName(QLabel& box, const QString& name) {
+  if (box.text() == name) return;
+  box.setText(name);
+  box.adjustSize();
+}
+
+}  // namespace
+
+QImage NameBox::Picture(const QString& name) {
+  SetName(*this, name);
+  return grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 void NameBox::ShowBeside(const QString& name, QPoint pointer) {
-  if (text() != name) {
-    setText(name);
-    adjustSize();
-  }
+  SetName(*this, name);
   std::vector<QRect> screens;
   for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->geometry());
   move(NameBoxPlace(pointer, size(), screens));

@@ -9,4 +9,7 @@ class NameBox : public QLabel {
   NameBox();
   // pointer: in the coordinates of the whole desktop; the box stays on the primary screen.
   void ShowBeside(const QString& name, QPoint pointer);
+  // The box with this name as it shows, for a window system that lets a program place only
+  // surfaces of its own.
+  QImage Picture(const QString& name);
 };

@@ -4,10 +4,14 @@
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <cstdlib>
 #include <memory>
 
+#include "monitor/NameBox.h"
 #include "monitor/PointerMoves.h"
 
 namespace {
@@ -35,6 +39,22 @@ class X11PointerMoves final : public PointerMoves {
   }
 
   bool Reported() const override { return m_notifier != nullptr; }
+
+  // Qt scales nothing in the monitor program, so its positions are the screens' pixels.
+  std::optional<QPoint> Position() const override {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return QCursor::pos() - (screen ? screen->geometry().topLeft() : QPoint());
+  }
+
+  // The X server reports the pointer wherever it is.
+  void Watch(const std::vector<QRect>&) override {}
+
+  void ShowName(const QString& name) override {
+    if (name.isEmpty())
+      m_nameBox.hide();
+    else
+      m_nameBox.ShowBeside(name, QCursor::pos());
+  }
 
  private:
   bool SelectRawMotion() {
@@ -78,8 +98,9 @@ class X11PointerMoves final : public PointerMoves {
 
   xcb_connection_t* m_connection = nullptr;
   std::unique_ptr<QSocketNotifier> m_notifier;
+  NameBox m_nameBox;
 };
 
 }  // namespace
 
-std::unique_ptr<PointerMoves> MakePointerMoves() { return std::make_unique<X11PointerMoves>(); }
+std::unique_ptr<PointerMoves> MakeX11PointerMoves() { return std::make_unique<X11PointerMoves>(); }

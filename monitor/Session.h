@@ -1,13 +1,12 @@
 #pragma once
-// Whether this session lets the monitor program watch the pointer over other programs' windows.
+// Whether the window system can be reached at all, asked before the application is made: Qt
+// would end the program with its own English words.
 
 #include <QString>
 #include <optional>
 
-// The message to log and show before ending, or nothing when the session serves.
-std::optional<QString> SessionRefusal();
+// A Wayland session, with or without XWayland beside it.
+bool WaylandSession();
 
-// Whether the window system can be reached at all, asked before the application is made: Qt
-// would end the program with its own English words. The message to log and show before ending,
-// or nothing when it can.
+// The message to log and show before ending, or nothing when the window system can be reached.
 std::optional<QString> DisplayRefusal();

@@ -10,6 +10,7 @@
 #include "monitor/GlobalHotKeys.h"
 #include "monitor/InstanceLock.h"
 #include "monitor/Monitor.h"
+#include "monitor/PointerMoves.h"
 #include "monitor/Session.h"
 #include "monitor/SystemLauncher.h"
 #include "monitor/SystemLog.h"
@@ -48,8 +49,9 @@ int main(int argc, char* argv[]) {
   // The name box comes and goes; that is no reason to end.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  if (const std::optional<QString> refusal = SessionRefusal()) {
-    ShowRefusal(*refusal);
+  PointerSource source = MakePointerSource();
+  if (!source.moves) {
+    ShowRefusal(source.refusal);
     return 1;
   }
 
@@ -61,7 +63,8 @@ int main(int argc, char* argv[]) {
 
   const std::unique_ptr<SystemLauncher> launcher = MakeSystemLauncher();
   const std::unique_ptr<GlobalHotKeys> hotKeys = MakeGlobalHotKeys();
-  Monitor monitor(QCoreApplication::applicationDirPath(), *launcher, *hotKeys);
+  Monitor monitor(QCoreApplication::applicationDirPath(), *launcher, *hotKeys,
+                  std::move(source.moves));
   if (!monitor.Start()) return 0;
   return QApplication::exec();
 }

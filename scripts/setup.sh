@@ -12,13 +12,16 @@ MIVOK_HOME=${MIVOK_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/mivok}
 # geometry, the Czech keyboard layout, monitors and the desktop's scale (xrandr, xrdb); the
 # desktop's launchers, gio and systemd's autostart generator, that start the desktop entries; a
 # session bus of the tests' own, dbus-daemon, and on it the accessibility bus that a screen reader
-# reads).
+# reads; sway, the wlroots compositor that the Wayland tests start headless).
+# Wayland: the client library and the protocols the monitor program speaks, Qt's Wayland
+# platform, without which both programs end at once in a session that has no XWayland, and grim,
+# which takes the overlay's snapshot on the wlroots compositors.
 BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libgl-dev libxkbcommon-x11-dev libxcb1-dev libxcb-xinput-dev libxcb-xkb-dev fonts-liberation
-  xdg-utils)
+  xdg-utils libwayland-dev wayland-protocols qt6-wayland grim)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-xkb-utils xkb-data
   libxcb-xtest0-dev desktop-file-utils libglib2.0-bin systemd strace xdotool openbox xclip
-  x11-utils x11-xserver-utils dbus-daemon at-spi2-core)
+  x11-utils x11-xserver-utils dbus-daemon at-spi2-core sway)
 # What scripts/windows-check.sh needs: MinGW-w64 for the Windows build, and Wine with the Czech
 # locale's sources to run its checks.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix)

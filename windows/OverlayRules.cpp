@@ -38,10 +38,12 @@ void PaintFields(QPainter& painter, const QRect& area, const std::vector<ActiveF
 }
 
 QPixmap SnapshotWithFields(QScreen& screen, const QRect& area,
-                           const std::vector<ActiveField>& fields, const QColor& background) {
+                           const std::vector<ActiveField>& fields, const QColor& background,
+                           QString* failure) {
   const qreal ratio = screen.devicePixelRatio();
   QImage picture = GrabScreen(screen, area).toImage();
   if (picture.isNull()) {
+    if (failure) *failure = ScreenGrabFailure();
     picture = QImage(area.size(), QImage::Format_RGB32);
     picture.fill(background);
   }

@@ -26,9 +26,11 @@ void PaintFields(QPainter& painter, const QRect& area, const std::vector<ActiveF
 
 // A screen as it shows now with every field painted in where it lies, area being the screen's
 // pixels in the field list's unit; where the screen cannot be read, the fields over a plain
-// background of the given colour. The picture keeps the screen's own pixels and its ratio.
+// background of the given colour, and the reason in failure when one is given. The picture keeps
+// the screen's own pixels and its ratio.
 QPixmap SnapshotWithFields(QScreen& screen, const QRect& area,
-                           const std::vector<ActiveField>& fields, const QColor& background);
+                           const std::vector<ActiveField>& fields, const QColor& background,
+                           QString* failure = nullptr);
 
 // The name of the newest field under the pointer, or the empty text.
 QString FieldUnder(const std::vector<ActiveField>& fields, QPoint pointer);

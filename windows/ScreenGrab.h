@@ -3,6 +3,7 @@
 
 #include <QPixmap>
 #include <QPoint>
+#include <QString>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,8 @@ class QWidget;
 // in the desktop's, counted from the primary screen's top-left. A null pixmap where the system
 // lets no program read the screen (a Wayland session, for one).
 QPixmap GrabScreen(QScreen& screen, const QRect& area);
+// Why the last GrabScreen gave a null pixmap, in words for the overlay's readout.
+QString ScreenGrabFailure();
 
 // Waits, a few hundred milliseconds at most, until the windows just hidden are gone from the
 // screen, frames and all, so that a snapshot taken next does not hold them.

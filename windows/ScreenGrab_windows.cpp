@@ -32,6 +32,10 @@ QPixmap GrabScreen(QScreen& screen, const QRect& area) {
   return shot;
 }
 
+QString ScreenGrabFailure() {
+  return QStringLiteral("Snímek obrazovky chybí: systém Windows jej nedal.");
+}
+
 // Hiding a window takes it off the screen before ShowWindow returns.
 void WaitUntilOffScreen(const std::vector<const QWidget*>&) {}
 

@@ -8,9 +8,25 @@
 #include <memory>
 
 #include "windows/ScreenGrab.h"
+#include "windows/WaylandScreenGrab.h"
 
-// Qt reads the screen's part of the X server's root window; on Wayland it gives a null pixmap.
-QPixmap GrabScreen(QScreen& screen, const QRect&) { return screen.grabWindow(0); }
+namespace {
+
+QString lastFailure;
+
+}  // namespace
+
+// Qt reads the screen's part of the X server's root window; on Wayland it gives a null pixmap,
+// and the compositor's own way has to serve.
+QPixmap GrabScreen(QScreen& screen, const QRect&) {
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    return GrabWaylandOutput(screen, &lastFailure);
+  QPixmap shot = screen.grabWindow(0);
+  if (shot.isNull()) lastFailure = QStringLiteral("Snímek obrazovky chybí: X server jej nedal.");
+  return shot;
+}
+
+QString ScreenGrabFailure() { return lastFailure; }
 
 namespace {
 
@@ -41,6 +57,12 @@ bool Viewable(xcb_connection_t* connection, xcb_window_t window) {
 // A hidden window's frame stays on the screen until the window manager has handled the unmap, and
 // a snapshot taken meanwhile would show it.
 void WaitUntilOffScreen(const std::vector<const QWidget*>& hidden) {
+  // A Wayland compositor has the windows' end once it has answered a round trip that follows
+  // it; the picture it gives next is drawn without them.
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    QGuiApplication::sync();
+    return;
+  }
   const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (!x11 || !x11->connection()) return;
   xcb_connection_t* connection = x11->connection();

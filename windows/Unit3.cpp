@@ -202,9 +202,10 @@ void TForm3::FormShow() {
   WaitUntilOffScreen(hidden);
   // Every snapshot is taken before any of the overlay's windows shows.
   std::vector<std::pair<std::size_t, QPixmap>> others;
+  m_snapshotFailure.clear();
   for (std::size_t i = 0; i < std::size_t(screens.size()); ++i) {
-    QPixmap snapshot =
-        SnapshotWithFields(*screens[qsizetype(i)], m_desktop.Area(i), fields, background);
+    QPixmap snapshot = SnapshotWithFields(*screens[qsizetype(i)], m_desktop.Area(i), fields,
+                                          background, &m_snapshotFailure);
     if (i == m_desktop.Primary())
       Image1->setPixmap(snapshot);
     else
@@ -215,6 +216,9 @@ void TForm3::FormShow() {
     m_panes.back().image->setPixmap(snapshot);
     m_panes.back().window->showFullScreen();
   }
+  // From the start, before the pointer's first move: the user sees at once why the fields lie
+  // on a plain background.
+  if (!m_snapshotFailure.isEmpty()) SetReadout(QString());
 }
 
 void TForm3::AddPane(QScreen& screen, std::size_t index) {
@@ -327,7 +331,12 @@ void TForm3::PlaceReadout(QPoint pointer) {
 
 void TForm3::SetReadout(const QString& text) {
   QLabel* readout = m_panes[m_readoutPane].readout;
-  readout->setText(text);
+  if (m_snapshotFailure.isEmpty())
+    readout->setText(text);
+  else if (text.isEmpty())
+    readout->setText(m_snapshotFailure);
+  else
+    readout->setText(text + u'\n' + m_snapshotFailure);
   readout->adjustSize();
 }
 

@@ -83,6 +83,7 @@ class TForm3 : public TForm {
   std::vector<std::unique_ptr<QWidget>> m_otherScreens;
   DesktopUnits m_desktop;
   std::size_t m_readoutPane = 0;
+  QString m_snapshotFailure;  // why the fields lie on a plain background, if they do
   bool m_dragging = false;
   QPoint m_start;  // the press that began the band; after a release, the rectangle's top left
   std::optional<std::pair<QPoint, QPoint>> m_band;  // the corners of the band drawn now, if any

@@ -2,6 +2,7 @@
 // MV.dat, the pointer moved and the keys pressed with xdotool as a user would.
 
 #include <gtest/gtest.h>
+#include <wayland-server.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -18,27 +19,16 @@
 #include <QTest>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "DesktopBus.h"
 #include "store/FieldList.h"
 #include "store/Settings.h"
 #include "store/TIniFile.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/XTestPointer.h"
 
 namespace {
-
-// Bounds that only a monitor that never does the thing reaches.
-constexpr int kWaitMs = 30000;
-
-bool WaitFor(const std::function<bool()>& condition) {
-  QElapsedTimer waited;
-  waited.start();
-  while (!condition()) {
-    if (waited.elapsed() > kWaitMs) return false;
-    QTest::qWait(50);
-  }
-  return true;
-}
 
 void Xdotool(const QStringList& arguments) {
   ASSERT_EQ(QProcess::execute("xdotool", arguments), 0) << arguments.join(' ').toStdString();
@@ -612,18 +602,77 @@ TEST_F(RealMonitor, ASecondMonitorEndsAtOnceAndSaysThatMivokRuns) {
   EXPECT_EQ(m_bus.Notifications().notices.first().body, QString::fromUtf8("Mivok už běží."));
 }
 
-TEST_F(RealMonitor, RefusesAWaylandSession) {
+// A compositor that offers a program nothing but the connection: as GNOME's does, no way to
+// learn where the pointer is.
+class BareCompositor {
+ public:
+  explicit BareCompositor(const QString& runtimeFolder) {
+    const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder));
+    m_display = wl_display_create();
+    // Not the default name, which one case needs unanswered.
+    if (m_display && wl_display_add_socket(m_display, "wayland-bare") == 0)
+      m_socket = "wayland-bare";
+    qputenv("XDG_RUNTIME_DIR", before);
+    if (m_socket) m_thread = std::thread([this] { wl_display_run(m_display); });
+  }
+  ~BareCompositor() {
+    if (m_thread.joinable()) {
+      wl_display_terminate(m_display);
+      m_thread.join();
+    }
+    if (m_display) wl_display_destroy(m_display);
+  }
+  // The name its clients connect by, or nothing when it could not be made.
+  QString Socket() const { return QString::fromLatin1(m_socket); }
+
+ private:
+  wl_display* m_display = nullptr;
+  const char* m_socket = nullptr;
+  std::thread m_thread;
+};
+
+// In a Wayland session the monitor follows the pointer where the compositor lets it; where it
+// cannot reach the compositor, or the compositor gives no way, it says why in Czech, to the log
+// and in a notice, naming the desktop, and ends.
+TEST_F(RealMonitor, AWaylandSessionWithoutAWayToThePointerSaysWhy) {
+  ASSERT_TRUE(m_bus.ServeNotifications());
   PutField();
   PutSettings(true, false);
-  for (const char* session : {"WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=wayland"}) {
+  BareCompositor bare(Path("run"));
+  ASSERT_FALSE(bare.Socket().isEmpty());
+  const struct {
+    const char* why;
+    QStringList environment;
+    const char* message;
+  } cases[] = {
+      {"no compositor behind the name",
+       {"WAYLAND_DISPLAY=wayland-40"},
+       "Mivok se nemůže připojit ke kompozitoru Waylandu wayland-40, a proto nemůže sledovat "
+       "ukazatel myši."},
+      {"no compositor at the default name",
+       {"XDG_SESSION_TYPE=wayland"},
+       "Mivok se nemůže připojit ke kompozitoru Waylandu wayland-0, a proto nemůže sledovat "
+       "ukazatel myši."},
+      {"a desktop that keeps the pointer to itself",
+       {"WAYLAND_DISPLAY=" + bare.Socket(), "XDG_CURRENT_DESKTOP=ubuntu:GNOME"},
+       "Mivok nemůže ve Waylandu na ploše GNOME sledovat ukazatel myši: tato plocha programům "
+       "neumožňuje zjistit jeho polohu. Při přihlášení zvolte sezení X11 (Xorg)."},
+      {"a desktop that does not say its name",
+       {"WAYLAND_DISPLAY=" + bare.Socket(), "XDG_CURRENT_DESKTOP="},
+       "Mivok nemůže ve Waylandu na této ploše sledovat ukazatel myši: tato plocha programům "
+       "neumožňuje zjistit jeho polohu. Při přihlášení zvolte sezení X11 (Xorg)."},
+  };
+  for (const auto& c : cases) {
+    m_bus.ClearNotices();
     QProcess monitor;
-    Start(monitor, {session});
-    ASSERT_TRUE(Ended(monitor)) << session;
-    EXPECT_EQ(monitor.exitCode(), 1) << session;
-    EXPECT_TRUE(QString::fromUtf8(monitor.readAllStandardError())
-                    .contains(QString::fromUtf8("Mivok potřebuje sezení X11; ve Waylandu nemůže "
-                                                "sledovat ukazatel myši.")))
-        << session;
+    Start(monitor, c.environment);
+    ASSERT_TRUE(Ended(monitor)) << c.why;
+    EXPECT_EQ(monitor.exitCode(), 1) << c.why;
+    const QString log = QString::fromUtf8(monitor.readAllStandardError());
+    EXPECT_TRUE(log.contains(QString::fromUtf8(c.message))) << c.why << ": " << log.toStdString();
+    ASSERT_EQ(m_bus.Notifications().notices.size(), 1) << c.why;
+    EXPECT_EQ(m_bus.Notifications().notices.first().body, QString::fromUtf8(c.message)) << c.why;
   }
 }
 
@@ -638,12 +687,14 @@ TEST_F(RealMonitor, WithoutAnXServerSaysWhyAndEnds) {
     QStringList environment;
     const char* message;
   } cases[] = {
-      {"a Wayland session without XWayland",
+      {"a Wayland session without XWayland, its compositor gone",
        {"DISPLAY=", "WAYLAND_DISPLAY=wayland-0"},
-       "Mivok potřebuje sezení X11; ve Waylandu nemůže sledovat ukazatel myši."},
+       "Mivok se nemůže připojit ke kompozitoru Waylandu wayland-0, a proto nemůže sledovat "
+       "ukazatel myši."},
       {"no display at all",
        {"DISPLAY="},
-       "Mivok potřebuje sezení X11, ale žádné nenašel (proměnná DISPLAY není nastavena)."},
+       "Mivok potřebuje sezení X11 nebo Wayland, ale žádné nenašel (proměnné DISPLAY a "
+       "WAYLAND_DISPLAY nejsou nastaveny)."},
       {"an X server that is not there",
        {"DISPLAY=:4242"},
        "Mivok se nemůže připojit k X serveru :4242, a proto nemůže sledovat ukazatel myši."},

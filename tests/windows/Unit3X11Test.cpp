@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "QuietMainWindow.h"
 #include "store/FieldList.h"
 #include "store/TIniFile.h"
 #include "windows/ProgramState.h"
@@ -19,15 +20,6 @@
 #include "windows/vcl/Application.h"
 
 namespace {
-
-class FakeMainWindow final : public MainWindow {
- public:
-  void Show() override {}
-  void Hide() override {}
-  void ResetSelection() override {}
-  int SelectedRow() const override { return -1; }
-  QString SelectedName() const override { return {}; }
-};
 
 // Until the X server has exposed the window, Qt has drawn nothing of it on the screen.
 void ShowOnScreen(QWidget& window) {
@@ -60,7 +52,7 @@ TEST(OverlayOnX11, SnapshotHoldsWhatTheScreenShowedWithTheFieldsPaintedIn) {
   ProgramState state;
   state.fieldList = std::make_unique<TIniFile>(dir.filePath("MV.pol"));
   AppendField(*state.fieldList, {"Roh", "/bin/true", 0x0000FF, 150, 140, 20, 30});  // red
-  FakeMainWindow main;
+  QuietMainWindow main;
   TForm2 editor(state);
   TForm3 overlay(state);
   state.Form1 = &main;

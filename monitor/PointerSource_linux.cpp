@@ -1,0 +1,52 @@
+// What a Linux session offers the monitor program: the X server's pointer and keys, or on
+// Wayland the compositor's own way to the pointer where it has one, and no keys.
+
+#include <QtGlobal>
+
+#include "monitor/GlobalHotKeys.h"
+#include "monitor/PointerMoves.h"
+#include "monitor/Session.h"
+
+namespace {
+
+// The desktop as the session names it: its last name, the family's ("ubuntu:GNOME" is GNOME).
+QString DesktopName() {
+  const QStringList names =
+      qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts);
+  return names.isEmpty() ? QString() : names.last();
+}
+
+// Wayland lends a program keys that work in every window only through the desktop's
+// global-shortcuts portal, which none of the wlroots compositors' portals serves; through
+// XWayland a grab would catch the keys only while an X11 window has the focus.
+class NoGlobalHotKeys final : public GlobalHotKeys {
+ public:
+  std::vector<ShortcutCode> Grab(const std::vector<ShortcutCode>&) override { return {}; }
+  std::optional<QString> WhyNoKeys() const override {
+    return QStringLiteral(
+        "tato plocha ve Waylandu programům klávesové zkratky pro všechna okna "
+        "nepropůjčuje");
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<GlobalHotKeys> MakeGlobalHotKeys() {
+  if (WaylandSession()) return std::make_unique<NoGlobalHotKeys>();
+  return MakeX11GlobalHotKeys();
+}
+
+PointerSource MakePointerSource() {
+  // Through XWayland the X server sees the pointer only over X11 windows: it would freeze at the
+  // edge of every other window, so a Wayland session never takes the X11 source.
+  if (!WaylandSession()) return {MakeX11PointerMoves(), {}};
+  if (std::unique_ptr<PointerMoves> wlroots = MakeWlrootsPointerMoves())
+    return {std::move(wlroots), {}};
+  const QString desktop = DesktopName();
+  const QString where = desktop.isEmpty() ? QStringLiteral("na této ploše")
+                                          : QStringLiteral("na ploše %1").arg(desktop);
+  return {nullptr, QStringLiteral("Mivok nemůže ve Waylandu %1 sledovat ukazatel myši: tato plocha "
+                                  "programům neumožňuje zjistit jeho polohu. Při přihlášení zvolte "
+                                  "sezení X11 (Xorg).")
+                       .arg(where)};
+}

@@ -1,0 +1,38 @@
+#pragma once
+// A headless sway, the wlroots compositor, of a test's own: in a folder of its own, run as the
+// unprivileged user nobody when the test runs as root (sway refuses root), as a desktop user
+// would run it; anyone else runs it as themselves.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// The command as nobody when run as root.
+QStringList AsUser(const QStringList& command);
+// Gives the file to that user.
+bool GiveToUser(const QString& path);
+
+class HeadlessSway {
+ public:
+  ~HeadlessSway();
+  // Starts it with these lines of configuration and waits until its outputs are there; the
+  // reason when it cannot.
+  QString Start(const QString& config, int outputs);
+
+  // A file in its folder, which the user owns.
+  QString Path(const QString& name) const { return m_dir.filePath(name); }
+  // The socket its clients connect to, by its full path.
+  QString Socket() const { return Path("run/wayland-1"); }
+  // Only what a session of the user's own gives, with the compositor's runtime folder and its
+  // socket's name.
+  QProcessEnvironment UserEnvironment() const;
+  // swaymsg's output, as the user.
+  QString Message(const QStringList& arguments) const;
+
+ private:
+  QTemporaryDir m_dir;
+  QProcess m_sway;
+  QString m_ipcSocket;
+};
