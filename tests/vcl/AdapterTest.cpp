@@ -15,12 +15,14 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -677,6 +679,48 @@ INSTANTIATE_TEST_SUITE_P(
                               "aktivní pole a další parametry a potom zkuste spustit program "
                               "Mivok znovu.",
                               QMessageBox::Ok}),
+    [](const auto& info) { return info.param.name; });
+
+// A text's line break, as Windows' own boxes take it (a carriage return alone, as the program's
+// texts have it, or with a line feed), shows as two lines in every style Qt has on Windows; the
+// "Windows" style once showed a lone carriage return as one paragraph.
+struct LineBreakCase {
+  const char* name;
+  const char* style;
+  QString lineBreak;
+};
+
+class MessageBoxLines : public Adapter, public ::testing::WithParamInterface<LineBreakCase> {};
+
+TEST_P(MessageBoxLines, ABreakStartsASecondLine) {
+  const LineBreakCase& c = GetParam();
+  QStyle* const style = QStyleFactory::create(QString::fromLatin1(c.style));
+  ASSERT_NE(style, nullptr) << c.style;
+  QStyle* const before = QApplication::style();
+  const QString styleBefore = before->name();
+  QApplication::setStyle(style);
+  const QString first = QStringLiteral("Nebyl nalezen program Mivok.");
+  const QString second = QStringLiteral("Chcete jej nyní najít sami?");
+  std::unique_ptr<QMessageBox> box = MakeMessageBox(
+      QMessageBox::Question, "Dotaz", first + c.lineBreak + second, QMessageBox::Yes, nullptr);
+  box->show();
+  const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  ASSERT_NE(label, nullptr);
+  const QFontMetrics metrics(label->font());
+  // Two lines, each no wider than its own words: the break is where the text has it.
+  EXPECT_GE(label->height(), 2 * metrics.lineSpacing()) << label->text().toStdString();
+  EXPECT_LT(label->width(), metrics.horizontalAdvance(first + u' ' + second))
+      << label->text().toStdString();
+  box.reset();
+  QApplication::setStyle(styleBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MessageBoxLines,
+    ::testing::Values(LineBreakCase{"Fusion_carriage_return", "Fusion", "\r"},
+                      LineBreakCase{"Windows_carriage_return", "Windows", "\r"},
+                      LineBreakCase{"Windows_carriage_return_line_feed", "Windows", "\r\n"},
+                      LineBreakCase{"Windows_line_feed", "Windows", "\n"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Colors, StoredFormHasRedInTheLowByte) {

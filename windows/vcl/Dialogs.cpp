@@ -145,7 +145,11 @@ int TitleBarWidth(const QString& title) {
 std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const QString& title,
                                             const QString& text,
                                             QMessageBox::StandardButtons buttons, QWidget* owner) {
-  auto box = std::make_unique<QMessageBox>(icon, title, text, buttons, owner);
+  // Windows' own boxes break a line at a carriage return alone, as the program's texts have it;
+  // Qt breaks a plain text only at a line feed in some styles ("Windows" among them).
+  QString lines = text;
+  lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  auto box = std::make_unique<QMessageBox>(icon, title, lines, buttons, owner);
   // The box fixes its size from its layout's minimum width when it shows, so the width the title
   // needs goes into the layout as an empty row under everything else.
   if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {

@@ -42,9 +42,10 @@ DialogService& Dialogs();
 // Puts a service in place (nullptr restores the real boxes); the caller keeps ownership.
 void SetDialogs(DialogService* service);
 
-// The box the service shows, not yet shown: the text, the icon and the buttons, and at least as
-// wide as its title needs beside the title bar's own controls. The box sizes itself for its text
-// when it shows, and would cut a title such as "MVsetup" down to "M…p" over a short text.
+// The box the service shows, not yet shown: the text (a carriage return breaking its line, as in
+// Windows' boxes), the icon and the buttons, and at least as wide as its title needs beside the
+// title bar's own controls. The box sizes itself for its text when it shows, and would cut a
+// title such as "MVsetup" down to "M…p" over a short text.
 std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const QString& title,
                                             const QString& text,
                                             QMessageBox::StandardButtons buttons, QWidget* owner);
