@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "store/Registry.h"
+#include "store/RunKeyPlaces.h"
 #include "tests/store/IniTestFiles.h"
 #include "tests/support/AutostartFolders.h"
 
@@ -346,6 +347,43 @@ TEST_F(AutostartEntryTest, ReplacingTheEntryLeavesNoOtherFileBehind) {
   EXPECT_TRUE(FileBytes(EntryPath()).contains("\nExec=/opt/new/MV.exe\n"));
   EXPECT_EQ(QDir(folders.Folder()).entryList(QDir::Files | QDir::Hidden),
             QStringList{"Mivok.desktop"});
+}
+
+// Windows' two Run keys: a user who may not write the machine's gets the entry in their own, and
+// the entry never stands in both, where it would start the monitor program twice.
+TEST(RunKeyPlacesTest, TheEntryGoesWhereTheUserMayWriteIt) {
+  using enum RunKeyRoot;
+  constexpr auto kSet = RunKeyStep::Set;
+  constexpr auto kDelete = RunKeyStep::Delete;
+  const struct {
+    const char* name;
+    bool set;
+    bool machineWritable;
+    bool userWritable;
+    std::vector<RunKeyStep> steps;
+  } cases[] = {
+      {"an administrator's set, taking the user's own entry away",
+       true,
+       true,
+       true,
+       {{kSet, Machine}, {kDelete, User}}},
+      {"a set of a user who may not write the machine's key", true, false, true, {{kSet, User}}},
+      {"a set where the user's key cannot be opened", true, true, false, {{kSet, Machine}}},
+      {"a set where neither can be opened writes nothing", true, false, false, {}},
+      {"an administrator's remove, from both",
+       false,
+       true,
+       true,
+       {{kDelete, Machine}, {kDelete, User}}},
+      {"a remove of a user who may not write the machine's key",
+       false,
+       false,
+       true,
+       {{kDelete, User}}},
+      {"a remove where neither can be opened", false, false, false, {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RunKeySteps(c.set, c.machineWritable, c.userWritable), c.steps) << c.name;
 }
 
 }  // namespace

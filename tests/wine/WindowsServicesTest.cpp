@@ -1,8 +1,13 @@
-// The Run key and the file stamp against Wine's registry and file system.
+// The Run keys and the file stamp against Wine's registry and file system.
+
+#include <windows.h>
+// After windows.h, whose declarations it uses.
+#include <sddl.h>
 
 #include <ctime>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "store/RunKey.h"
@@ -29,20 +34,20 @@ struct StoredEntry {
   std::wstring text;  // as the wide services give it, without the NUL
 };
 
-StoredEntry ReadEntry() {
+StoredEntry ReadEntry(HKEY root = HKEY_LOCAL_MACHINE) {
   StoredEntry entry;
   char bytes[1024];
   DWORD size = sizeof bytes;
-  entry.status = RegGetValueA(HKEY_LOCAL_MACHINE, kRunKeyPath, kEntry, RRF_RT_ANY | RRF_NOEXPAND,
-                              &entry.type, bytes, &size);
+  entry.status =
+      RegGetValueA(root, kRunKeyPath, kEntry, RRF_RT_ANY | RRF_NOEXPAND, &entry.type, bytes, &size);
   if (entry.status != ERROR_SUCCESS) return entry;
   entry.bytes.assign(bytes, size);
   wchar_t text[1024];
   size = sizeof text;
   const std::wstring path(std::begin(kRunKeyPath), std::end(kRunKeyPath) - 1);
   const std::wstring name(std::begin(kEntry), std::end(kEntry) - 1);
-  if (RegGetValueW(HKEY_LOCAL_MACHINE, path.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, text,
-                   &size) == ERROR_SUCCESS)
+  if (RegGetValueW(root, path.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, text, &size) ==
+      ERROR_SUCCESS)
     entry.text.assign(text, size / sizeof(wchar_t) - 1);
   return entry;
 }
@@ -92,6 +97,65 @@ void RunKeyCases(WineChecks& check) {
   check.Expect(!key->SetValue(kEntry, "C:\\MV.exe"), "a set after the close fails");
   check.Expect(ReadEntry().status == ERROR_FILE_NOT_FOUND, "a failed set writes nothing");
   key->Close();
+}
+
+// The machine's Run key with a list of rights that lets everyone have all of it, or only read it,
+// as Windows lets a user who is no administrator. Wine keeps to the list; the key's owner may
+// always change it back.
+bool LetEveryone(const char* rights) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKeyPath, 0, READ_CONTROL | WRITE_DAC, &key) !=
+      ERROR_SUCCESS)
+    return false;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  const std::string list = std::string("D:P(A;;") + rights + ";;;WD)";
+  bool ok = ConvertStringSecurityDescriptorToSecurityDescriptorA(list.c_str(), SDDL_REVISION_1,
+                                                                 &descriptor, nullptr);
+  if (ok) ok = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor) == ERROR_SUCCESS;
+  LocalFree(descriptor);
+  RegCloseKey(key);
+  return ok;
+}
+
+bool SetUserEntry(const std::string& path) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, kRunKeyPath, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS)
+    return false;
+  const bool ok =
+      RegSetValueExA(key, kEntry, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                     DWORD(path.size() + 1)) == ERROR_SUCCESS;
+  RegCloseKey(key);
+  return ok;
+}
+
+// The entry stands in one Run key at a time: the user's own for a user who may not write the
+// machine's, which once failed with "Failed to set data for 'Mivok'".
+void UserRunKeyCases(WineChecks& check) {
+  const std::string path = "C:\\Mivok\\MV.exe";
+  check.Expect(SetUserEntry("C:\\Old\\MV.exe"), "an older entry of the user's is written");
+  {
+    const std::unique_ptr<RunKey> key = MakePlatformRunKey();
+    check.Expect(key->Open() && key->SetValue(kEntry, path), "an administrator's set succeeds");
+    check.Expect(ReadEntry().bytes == path + '\0', "an administrator's entry is the machine's");
+    check.Expect(ReadEntry(HKEY_CURRENT_USER).status == ERROR_FILE_NOT_FOUND,
+                 "an administrator's set takes the user's own entry away");
+    key->DeleteValue(kEntry);
+    check.Expect(ReadEntry().status == ERROR_FILE_NOT_FOUND, "the remove takes the entry away");
+  }
+
+  check.Expect(LetEveryone("KR"), "the machine's Run key is made read-only");
+  const std::unique_ptr<RunKey> key = MakePlatformRunKey();
+  check.Expect(key->Open(), "a user who may not write the machine's key opens their own");
+  check.Expect(key->SetValue(kEntry, path), "that user's set succeeds");
+  check.Expect(ReadEntry(HKEY_CURRENT_USER).bytes == path + '\0',
+               "that user's entry is in their own Run key");
+  check.Expect(ReadEntry().status == ERROR_FILE_NOT_FOUND, "the machine's Run key is untouched");
+  key->DeleteValue(kEntry);
+  check.Expect(ReadEntry(HKEY_CURRENT_USER).status == ERROR_FILE_NOT_FOUND,
+               "that user's remove takes their entry away");
+  key->Close();
+  check.Expect(LetEveryone("KA"), "the machine's Run key is writable again");
 }
 
 bool WriteWhole(const std::wstring& path, const std::string& bytes) {
@@ -191,6 +255,7 @@ void StampCases(WineChecks& check) {
 int main() {
   WineChecks check("windows_services_test");
   RunKeyCases(check);
+  UserRunKeyCases(check);
   StampCases(check);
   return check.ExitCode();
 }
