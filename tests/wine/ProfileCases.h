@@ -1,7 +1,8 @@
 #pragma once
 // The fields and settings that the Linux-built store writes (WriteProfiles.cpp) and that a Windows
 // program then reads through the Windows profile services (ProfileReadTest.cpp): the texts as the
-// program means them, and each program as a reader must give it back. Free of Qt, for both sides.
+// program means them, and each program as a reader must give it back. Free of Qt's libraries, for
+// both sides.
 
 #include <string>
 #include <vector>
