@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The Windows build, made and run on Linux:
-# 1. Qt for Windows from the machine's cache (scripts/qt-for-windows.sh builds it the first time);
-# 2. every program of the Windows build linked against it with MinGW-w64, and checked to hold
-#    every source of the program that is not another platform's;
+# The Windows build, made and checked on Linux:
+# 1. with a Qt for Windows in MV_WINDOWS_QT (the prefix that scripts/qt-for-windows.sh prints),
+#    every program of the Windows build linked against it with MinGW-w64; without one, every
+#    source of the Windows build, as CMake chooses them for Windows, compiled by MinGW-w64 against
+#    the machine's Qt headers with -fsyntax-only (moc's and rcc's output included). CI uses the
+#    second way until Qt for Windows builds from the script;
+# 2. either way, checked to hold every source of the programs that is not another platform's;
 # 3. under Wine, in one prefix made for the run, with the Czech locale: the Windows services
 #    without Qt (the Run keys, the file stamp), and the profile files of the Linux build read
 #    through the Windows profile services.
@@ -22,26 +25,43 @@ started=$SECONDS
 phase() { echo "windows-check: $1 ($((SECONDS - started)) s)"; }
 jobs=$(nproc)
 
-qt=$(bash "$ROOT_DIR/scripts/qt-for-windows.sh" | tail -n 1)
-phase "Qt for Windows is in $qt"
-
+toolchain=$ROOT_DIR/cmake/MinGW-w64.cmake
 windows=$ROOT_DIR/build-windows
-cmake -S "$ROOT_DIR" -B "$windows" -DCMAKE_TOOLCHAIN_FILE="$ROOT_DIR/cmake/MinGW-w64.cmake" \
-  -DMV_WINDOWS_QT="$qt" -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
-  -DBUILD_TESTING=OFF -DMV_BENCH=OFF >/dev/null
-cmake --build "$windows" -j "$jobs"
-phase "the Windows build is linked"
+qt=${MV_WINDOWS_QT:-}
+if [ -n "$qt" ]; then
+  cmake -S "$ROOT_DIR" -B "$windows" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DMV_WINDOWS_QT="$qt" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DBUILD_TESTING=OFF \
+    -DMV_BENCH=OFF >/dev/null
+  cmake --build "$windows" -j "$jobs"
+  phase "the Windows build is linked against the Qt for Windows in $qt"
+  compiled=$windows/compile_commands.json
+else
+  syntax=$ROOT_DIR/build-windows-syntax
+  cmake -S "$ROOT_DIR" -B "$syntax" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DMV_WINDOWS_QT= \
+    -DMV_SYNTAX_ONLY=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DBUILD_TESTING=OFF \
+    -DMV_BENCH=OFF >/dev/null
+  cmake --build "$syntax" -j "$jobs"
+  phase "every source of the Windows build passes MinGW's syntax check"
+  compiled=$syntax/compile_commands.json
+  # The checks under Wine need no Qt library.
+  cmake -S "$ROOT_DIR" -B "$windows" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DMV_WINDOWS_QT= \
+    -DBUILD_TESTING=OFF -DMV_BENCH=OFF >/dev/null
+  cmake --build "$windows" -j "$jobs" --target windows_services_test profile_read_test
+  phase "the checks for Wine are built"
+fi
 
-# A source that CMake leaves out of the Windows build would go unseen: each source of the program
-# that is not another platform's file (POSIX, X11 or XDG in its name) must be in it.
+# A source that CMake leaves out of the Windows build would go unseen: each source of the programs
+# that is not another platform's file (by its name: POSIX, Linux, X11, XDG, freedesktop.org's
+# services, wlroots) must be in it.
 forgotten=0
 while IFS= read -r source; do
-  if ! grep -qF "\"file\": \"$ROOT_DIR/$source\"" "$windows/compile_commands.json"; then
+  if ! grep -qF "\"file\": \"$ROOT_DIR/$source\"" "$compiled"; then
     echo "windows-check: $source is not in the Windows build" >&2
     forgotten=1
   fi
-done < <(cd "$ROOT_DIR" && find app keys store windows -name '*.cpp' \
-  ! -iname '*posix*.cpp' ! -iname '*x11*.cpp' ! -iname '*xdg*.cpp' | sort)
+done < <(cd "$ROOT_DIR" && find app keys monitor store windows -name '*.cpp' \
+  ! -iname '*posix*.cpp' ! -iname '*linux*.cpp' ! -iname '*x11*.cpp' ! -iname '*xdg*.cpp' \
+  ! -iname '*freedesktop*.cpp' ! -iname '*wlroots*.cpp' | sort)
 if [ "$forgotten" != 0 ]; then exit 1; fi
 
 if [ "$skip_wine" = 1 ]; then
