@@ -137,17 +137,22 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
     const auto pos = [&] {
       return DesktopPosition(pane, *static_cast<QWidget*>(watched), mouse()->position());
     };
+    // A press or release names its pixel in the system's own event, wherever the pointer is now.
+    const auto buttonPos = [&] {
+      const std::optional<QPoint> exact = m_buttons.At(mouse()->timestamp());
+      return exact ? *exact - m_desktop.Origin() : pos();
+    };
     if (watched == pane.image) {
       switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:  // the second press of a double click
-          Guarded([&] { Image1MouseDown(mouse()->buttons(), pos()); });
+          Guarded([&] { Image1MouseDown(mouse()->buttons(), buttonPos()); });
           return true;
         case QEvent::MouseMove:
           Guarded([&] { Image1MouseMove(pos()); });
           return true;
         case QEvent::MouseButtonRelease:
-          Guarded([&] { Image1MouseUp(pos()); });
+          Guarded([&] { Image1MouseUp(buttonPos()); });
           return true;
         default:
           break;

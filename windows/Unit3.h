@@ -11,6 +11,7 @@
 
 #include "store/FieldList.h"
 #include "store/ScreenUnits.h"
+#include "windows/ButtonPositions.h"
 #include "windows/ProgramState.h"
 #include "windows/vcl/Form.h"
 
@@ -82,6 +83,7 @@ class TForm3 : public TForm {
   std::vector<OverlayPane> m_panes;  // the primary's first, this window's own
   std::vector<std::unique_ptr<QWidget>> m_otherScreens;
   DesktopUnits m_desktop;
+  ButtonPositions m_buttons;
   std::size_t m_readoutPane = 0;
   QString m_snapshotFailure;  // why the fields lie on a plain background, if they do
   bool m_dragging = false;

@@ -132,14 +132,16 @@ WindowId MVsetupCopy::StartAreaSelection() {
 
 void MVsetupCopy::PressAndDrag(QPoint from, QPoint to) {
   m_desktop.MouseMove(from);
-  m_desktop.MouseDown();
   constexpr int kSteps = 4;
-  for (int step = 1; step <= kSteps; ++step)
+  m_desktop.MouseDownMovingOn(from + (to - from) / kSteps);
+  for (int step = 2; step <= kSteps; ++step)
     m_desktop.MouseMove(from + (to - from) * step / kSteps);
+  m_dragEnd = to;
 }
 
 WindowId MVsetupCopy::ReleaseDrag(const QString& editorTitle) {
-  m_desktop.MouseUp();
+  // Far enough that the pointer read after the release names another pixel at any scale.
+  m_desktop.MouseUpMovingOn(m_dragEnd + QPoint(16, 16));
   m_desktop.WaitUntilGone(kOverlayTitle);
   return WaitForFocused(editorTitle);
 }

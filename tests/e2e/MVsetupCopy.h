@@ -59,9 +59,11 @@ class MVsetupCopy {
   void TypeNameAndProgram(const QString& name, const QString& program);
   // The editor's "&Určit...": waits for the overlay to cover the screen.
   WindowId StartAreaSelection();
-  // On the overlay: the left button pressed at `from` and the pointer moved to `to`, in steps.
+  // On the overlay: the left button pressed at `from` and the pointer moved to `to`, in steps,
+  // fast: the first step is made before MVsetup can handle the press.
   void PressAndDrag(QPoint from, QPoint to);
-  // Releases the button; the overlay closes and the editor of this title comes back.
+  // Releases the button and moves the pointer on at once; the overlay closes and the editor of
+  // this title comes back.
   WindowId ReleaseDrag(const QString& editorTitle);
   // Enter in the editor, whose focus is on "&OK": the field is saved and the main window comes
   // back.
@@ -93,6 +95,7 @@ class MVsetupCopy {
   WindowId WaitForFocused(const QString& title);
 
   VirtualDesktop& m_desktop;
+  QPoint m_dragEnd;
   QTemporaryDir m_folder;
   QProcess m_program;
 };

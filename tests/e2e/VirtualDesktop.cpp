@@ -165,6 +165,20 @@ void VirtualDesktop::MouseUp(int button) {
   Xdotool({QStringLiteral("mouseup"), QString::number(button)});
 }
 
+namespace {
+
+void ButtonMovingOn(bool press, QPoint then) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !ButtonThenMoveAsMouse(x11->connection(), press, 1, then))
+    throw DriveError("XTest did not press or move the pointer");
+}
+
+}  // namespace
+
+void VirtualDesktop::MouseDownMovingOn(QPoint then) { ButtonMovingOn(true, then); }
+
+void VirtualDesktop::MouseUpMovingOn(QPoint then) { ButtonMovingOn(false, then); }
+
 void VirtualDesktop::SplitIntoMonitors(int count) {
   const QSize screen = GrabScreen().size();
   const int width = screen.width() / count;

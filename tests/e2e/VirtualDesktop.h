@@ -54,6 +54,10 @@ class VirtualDesktop {
   void MouseMoveAsDevice(QPoint to);
   void MouseDown(int button = 1);
   void MouseUp(int button = 1);
+  // The left button pressed or released, and the pointer moved on to `then` before any program
+  // can handle the button's event.
+  void MouseDownMovingOn(QPoint then);
+  void MouseUpMovingOn(QPoint then);
   // Splits the screen into monitors side by side, of equal width, the left one the primary, as
   // a desktop of several monitors shows to the programs started afterwards.
   void SplitIntoMonitors(int count);
