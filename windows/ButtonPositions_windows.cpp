@@ -1,12 +1,14 @@
 #include <windows.h>
 
+#include <QByteArray>
+
 #include "windows/ButtonPositions.h"
 
 // Qt runs the program aware of each monitor's scale, so a message's position, the one
 // GetMessagePos gives, is in physical pixels from the primary screen's top-left; Qt stamps its
 // mouse events with the message's time.
 bool ButtonPositions::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-  if (eventType != "windows_generic_MSG") return false;
+  if (eventType != QByteArrayLiteral("windows_generic_MSG")) return false;
   const MSG* msg = static_cast<const MSG*>(message);
   switch (msg->message) {
     case WM_LBUTTONDOWN:

@@ -1,6 +1,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
+#include <QByteArray>
 #include <QGuiApplication>
 #include <cstring>
 #include <memory>
