@@ -53,6 +53,9 @@ shopt -u nullglob
 apt_own=(-o Dir::Etc::sourcelist="$work/apt/source.list"
   -o Dir::Etc::sourceparts="$work/apt/parts" -o Dir::State::Lists="$work/apt/lists"
   -o Dir::Cache::archives="$work/apt/archives")
+# apt fetches as its own user "_apt", who may not enter root's cache folder; root fetches itself
+# then, as apt would after a warning on every file.
+if [ "$(id -u)" -eq 0 ]; then apt_own+=(-o APT::Sandbox::User=root); fi
 mkdir -p "$work/apt/parts"
 cp "$work/apt/source.sources" "$work/apt/parts/"
 started=$SECONDS
@@ -85,13 +88,24 @@ cmake -S "$work/source" -B "$work/build" -G Ninja \
   exit 1
 }
 phase "configured"
-# Ninja's status line every hundred steps: the build takes half an hour.
+# A line every fifty of Ninja's steps, with the share done and the time so far: the build
+# takes half an hour or more. Everything else the build says (warnings, errors) goes through.
 build_qt() {
-  NINJA_STATUS='[%f/%t %es] ' cmake --build "$work/build" -j "$(nproc)" 2>&1 |
-    awk '/^\[[0-9]+\/[0-9]+ / { split(substr($1, 2), n, "/")
-           if (n[1] % 100 == 0 || n[1] == n[2]) { print "qt-for-windows: " $1 " " $2; fflush() }
-           next }
-         { print; fflush() }' >&2
+  NINJA_STATUS='[%f/%t %e] ' cmake --build "$work/build" -j "$(nproc)" 2>&1 |
+    awk '
+      /^\[[0-9]+\/[0-9]+ [0-9.]+\] / {
+        split(substr($1, 2), n, "/")
+        if (n[1] % 50 == 0 || n[1] == n[2]) {
+          printf "qt-for-windows: %d of %d steps (%d %%), %d min\n", n[1], n[2],
+            100 * n[1] / n[2], $2 / 60
+          fflush()
+        }
+        next
+      }
+      { print; fflush() }' >&2
+  local status=${PIPESTATUS[0]}
+  phase "Qt's build ended"
+  return "$status"
 }
 if ! build_qt; then
   echo "qt-for-windows: Qt's build failed" >&2
