@@ -6,7 +6,8 @@
 # Only QtCore, QtGui, QtWidgets and the Windows platform plugin are built: the two programs use
 # nothing else. Shared, so that the programs' folder holds Qt's DLLs and plugins as a Windows Qt
 # program's folder does, and so that both programs share one copy. Switched off (none of them is
-# used by MVsetup or MV): OpenGL and Vulkan, D-Bus, ICU (Qt's own code tables serve Windows-1250),
+# used by MVsetup or MV): OpenGL (as configure's -no-opengl does it: INPUT_opengl=no also switches
+# off dynamic OpenGL, which FEATURE_opengl=OFF leaves on for the Windows plugin) and Vulkan, D-Bus, ICU (Qt's own code tables serve Windows-1250),
 # zstd, SQL, network, test library, printing, Concurrent, XML, and tablet events (Debian's source
 # lacks the wintab headers that they need). Direct2D's plugin needs OpenGL-free DirectWrite 3, so
 # both go; the GDI font database is Qt's default on Windows anyway.
@@ -19,7 +20,7 @@ host_qt_version=$(dpkg-query -W -f='${source:Upstream-Version}' qt6-base-dev)
 qt_options=(
   -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
-  -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_dbus=OFF -DFEATURE_icu=OFF
+  -DINPUT_opengl=no -DFEATURE_vulkan=OFF -DFEATURE_dbus=OFF -DFEATURE_icu=OFF
   -DFEATURE_zstd=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_testlib=OFF
   -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
   -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
@@ -34,10 +35,13 @@ if [ -f "$prefix/.complete" ]; then
 fi
 
 mkdir -p "$cache"
+# A build that stopped (a full disk, an interrupted run) goes on where it stopped: the work folder
+# goes only once Qt is installed.
 work=$cache/work-$key
-rm -rf "$work" "$prefix"
+rm -rf "$prefix"
 mkdir -p "$work/apt/lists/partial" "$work/apt/archives/partial"
-trap 'rm -rf "$work"' EXIT
+started=$SECONDS
+phase() { echo "qt-for-windows: $1 ($((SECONDS - started)) s)" >&2; }
 
 # The machine's package sources, as source sources, in a list of our own: the machine's apt
 # configuration is left as it is.
@@ -58,24 +62,30 @@ apt_own=(-o Dir::Etc::sourcelist="$work/apt/source.list"
 if [ "$(id -u)" -eq 0 ]; then apt_own+=(-o APT::Sandbox::User=root); fi
 mkdir -p "$work/apt/parts"
 cp "$work/apt/source.sources" "$work/apt/parts/"
-started=$SECONDS
-phase() { echo "qt-for-windows: $1 ($((SECONDS - started)) s)" >&2; }
 
-apt-get "${apt_own[@]}" -qq update >&2
-(cd "$work" && apt-get "${apt_own[@]}" -qq source --download-only "qt6-base=$(
-  dpkg-query -W -f='${source:Version}' qt6-base-dev)") >&2
-tarball=$(find "$work" -maxdepth 1 -name 'qt6-base_*.orig.tar.*' | head -n1)
-if [ -z "$tarball" ]; then
-  echo "qt-for-windows: apt-get source gave no source tarball of qt6-base" >&2
-  exit 1
+# The source package of the host Qt, unpacked whole or not at all.
+fetch_source() {
+  apt-get "${apt_own[@]}" -qq update >&2
+  (cd "$work" && apt-get "${apt_own[@]}" -qq source --download-only "qt6-base=$(
+    dpkg-query -W -f='${source:Version}' qt6-base-dev)") >&2
+  tarball=$(find "$work" -maxdepth 1 -name 'qt6-base_*.orig.tar.*' | head -n1)
+  if [ -z "$tarball" ]; then
+    echo "qt-for-windows: apt-get source gave no source tarball of qt6-base" >&2
+    exit 1
+  fi
+  mkdir "$work/source.part"
+  tar -xf "$tarball" -C "$work/source.part" --strip-components=1
+  mv "$work/source.part" "$work/source"
+  phase "Qt $host_qt_version's source is fetched and unpacked"
+}
+if [ ! -d "$work/source" ]; then
+  rm -rf "$work/source.part" "$work/build"
+  fetch_source
 fi
-mkdir "$work/source"
-tar -xf "$tarball" -C "$work/source" --strip-components=1
-phase "Qt $host_qt_version's source is fetched and unpacked"
 
 mingw=x86_64-w64-mingw32
 multiarch=$(g++ -print-multiarch)
-cmake -S "$work/source" -B "$work/build" -G Ninja \
+[ -f "$work/build/build.ninja" ] || cmake -S "$work/source" -B "$work/build" -G Ninja \
   -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=x86_64 \
   -DCMAKE_C_COMPILER=$mingw-gcc-posix -DCMAKE_CXX_COMPILER=$mingw-g++-posix \
   -DCMAKE_RC_COMPILER=$mingw-windres -DCMAKE_FIND_ROOT_PATH=/usr/$mingw \
@@ -114,4 +124,5 @@ fi
 cmake --install "$work/build" >/dev/null
 phase "built and installed"
 touch "$prefix/.complete"
+rm -rf "$work"
 echo "$prefix"
