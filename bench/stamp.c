@@ -3,13 +3,15 @@
  * the figures show the monitor's own delay; a shell script calling date(1) adds two starts of
  * tens of milliseconds on a busy machine. */
 #include <stdio.h>
-#include <time.h>
+#include <sys/time.h>
 
 int main(int argc, char** argv) {
-  struct timespec now;
-  if (clock_gettime(CLOCK_REALTIME, &now) != 0 || argc != 2) return 2;
+  /* Microseconds are finer than anything the measurement tells apart. */
+  struct timeval now;
+  if (gettimeofday(&now, NULL) != 0 || argc != 2) return 2;
   FILE* stamps = fopen(argv[1], "a");
   if (!stamps) return 1;
-  const int written = fprintf(stamps, "%lld%09ld\n", (long long)now.tv_sec, now.tv_nsec) > 0;
+  const int written =
+      fprintf(stamps, "%lld%06ld000\n", (long long)now.tv_sec, (long)now.tv_usec) > 0;
   return fclose(stamps) == 0 && written ? 0 : 1;
 }
