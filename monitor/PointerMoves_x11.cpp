@@ -4,21 +4,17 @@
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
-#include <QCursor>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QSocketNotifier>
 #include <cstdlib>
 #include <memory>
 
-#include "monitor/NameBox.h"
-#include "monitor/PointerMoves.h"
+#include "monitor/CursorPointerMoves.h"
 
 namespace {
 
 using Reply = std::unique_ptr<xcb_input_xi_query_version_reply_t, decltype(&std::free)>;
 
-class X11PointerMoves final : public PointerMoves {
+class X11PointerMoves final : public CursorPointerMoves {
  public:
   X11PointerMoves() {
     // A connection of its own: Qt's has settled its own XInput version, and the flood of raw
@@ -39,22 +35,6 @@ class X11PointerMoves final : public PointerMoves {
   }
 
   bool Reported() const override { return m_notifier != nullptr; }
-
-  // Qt scales nothing in the monitor program, so its positions are the screens' pixels.
-  std::optional<QPoint> Position() const override {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return QCursor::pos() - (screen ? screen->geometry().topLeft() : QPoint());
-  }
-
-  // The X server reports the pointer wherever it is.
-  void Watch(const std::vector<QRect>&) override {}
-
-  void ShowName(const QString& name) override {
-    if (name.isEmpty())
-      m_nameBox.hide();
-    else
-      m_nameBox.ShowBeside(name, QCursor::pos());
-  }
 
  private:
   bool SelectRawMotion() {
@@ -98,7 +78,6 @@ class X11PointerMoves final : public PointerMoves {
 
   xcb_connection_t* m_connection = nullptr;
   std::unique_ptr<QSocketNotifier> m_notifier;
-  NameBox m_nameBox;
 };
 
 }  // namespace
