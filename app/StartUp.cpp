@@ -25,10 +25,16 @@ void CreateForms(TApplication& application, ProgramState& state) {
       QGuiApplication::restoreOverrideCursor();
   });
   state.Form1 = application.CreateForm<TForm1>(state);
-  state.Form3 = application.CreateForm<TForm3>(state);
-  state.Form2 = application.CreateForm<TForm2>(state);
   state.Form4 = application.CreateForm<TForm4>(state);
-  state.Form5 = application.CreateForm<TForm5>(state);
-  state.Form6 = application.CreateForm<TForm6>();
-  state.Form3->SetAreaRequester(state.Form2);
+  state.Form2.MakeWith([&] { return application.CreateForm<TForm2>(state); });
+  // The editor is made before the overlay that hands it the drawn area, so that it outlives it:
+  // the application destroys the newest window first.
+  state.Form3.MakeWith([&] {
+    TForm2& editor = *state.Form2;
+    TForm3* overlay = application.CreateForm<TForm3>(state);
+    overlay->SetAreaRequester(&editor);
+    return overlay;
+  });
+  state.Form5.MakeWith([&] { return application.CreateForm<TForm5>(state); });
+  state.Form6.MakeWith([&] { return application.CreateForm<TForm6>(); });
 }

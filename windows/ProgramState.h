@@ -5,7 +5,9 @@
 
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <utility>
 
 // The help window's size at start-up, before the user resizes it.
 inline constexpr QSize kHelpWindowSize{359, 335};
@@ -32,6 +34,30 @@ class MainWindow {
   ~MainWindow() = default;
 };
 
+// A window that start-up leaves until it is first needed, so that the main window shows without
+// waiting for windows the user may never open. Whoever owns the windows says how to make it.
+template <class Form>
+class WindowOnFirstUse {
+ public:
+  void MakeWith(std::function<Form*()> make) { m_make = std::move(make); }
+  // A window made elsewhere, which is then the one used.
+  WindowOnFirstUse& operator=(Form* made) {
+    m_form = made;
+    return *this;
+  }
+  Form& operator*() {
+    if (!m_form) m_form = m_make();
+    return *m_form;
+  }
+  Form* operator->() { return &**this; }
+  // The window if it has been made, without making it.
+  Form* Made() const { return m_form; }
+
+ private:
+  Form* m_form = nullptr;
+  std::function<Form*()> m_make;
+};
+
 struct ProgramState {
   ProgramState();
   ~ProgramState();
@@ -47,11 +73,13 @@ struct ProgramState {
   int overlayMode = 0;  // 0 previews the fields, 1 selects an area for the editor
   QSize helpRememberedSize = kHelpWindowSize;
 
-  // The windows, for the hand-over from one to another; the application owns them.
+  // The windows, for the hand-over from one to another; the application owns them. The main
+  // window and the general settings dialog, whose creation opens the Run key, are made at
+  // start-up; the others when first needed.
   MainWindow* Form1 = nullptr;
-  TForm3* Form3 = nullptr;  // overlay
-  TForm2* Form2 = nullptr;  // field editor
-  TForm4* Form4 = nullptr;  // general settings
-  TForm5* Form5 = nullptr;  // help
-  TForm6* Form6 = nullptr;  // about
+  WindowOnFirstUse<TForm3> Form3;  // overlay
+  WindowOnFirstUse<TForm2> Form2;  // field editor
+  TForm4* Form4 = nullptr;         // general settings
+  WindowOnFirstUse<TForm5> Form5;  // help
+  WindowOnFirstUse<TForm6> Form6;  // about
 };

@@ -145,7 +145,7 @@ TEST_P(HostileFile, OpensInEveryWindowTakesANewFieldAndKeepsWhatItDoesNotKnow) {
 
   main.Button6->click();  // the preview
   EXPECT_TRUE(m_state.Form3->isVisible());
-  QTest::keyClick(m_state.Form3, Qt::Key_Escape);
+  QTest::keyClick(&*m_state.Form3, Qt::Key_Escape);
   main.Button4->click();  // the general settings
   EXPECT_TRUE(m_state.Form4->isVisible());
   m_state.Form4->Button1->click();

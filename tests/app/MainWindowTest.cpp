@@ -122,17 +122,21 @@ class MainWindowTest : public ::testing::Test {
   std::unique_ptr<TApplication> m_app;
 };
 
-TEST_F(MainWindowTest, StartUpCreatesSixHiddenWindowsAndTouchesNoFile) {
+TEST_F(MainWindowTest, StartUpCreatesTheMainAndSettingsWindowsHiddenAndTouchesNoFile) {
   m_state.helpRememberedSize = QSize(1, 1);
   StartUp();
 
-  const std::vector<QWidget*> windows{&Main(),       m_state.Form2, m_state.Form3,
-                                      m_state.Form4, m_state.Form5, m_state.Form6};
-  for (QWidget* window : windows) {
+  for (QWidget* window : std::vector<QWidget*>{&Main(), m_state.Form4}) {
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->windowIcon().isNull()) << window->objectName().toStdString();
   }
+  EXPECT_NE(m_state.registry, nullptr);
+  // The others wait until they are first needed.
+  EXPECT_EQ(m_state.Form2.Made(), nullptr);
+  EXPECT_EQ(m_state.Form3.Made(), nullptr);
+  EXPECT_EQ(m_state.Form5.Made(), nullptr);
+  EXPECT_EQ(m_state.Form6.Made(), nullptr);
   EXPECT_EQ(m_app->MainForm(), &Main());
   EXPECT_EQ(m_state.fieldList->FileName(), ExeDir() + "MV.pol");
   EXPECT_EQ(m_state.settingsFile->FileName(), ExeDir() + "MV.dat");
@@ -142,6 +146,31 @@ TEST_F(MainWindowTest, StartUpCreatesSixHiddenWindowsAndTouchesNoFile) {
   EXPECT_FALSE(QFile::exists(ExeDir() + "MV.pol"));
   EXPECT_FALSE(QFile::exists(ExeDir() + "MV.dat"));
   EXPECT_TRUE(Main().ListBox1->count() == 0);
+}
+
+// A window made on first use is made once, hidden, with the program's icon, and the main window
+// stays the application's main window; the overlay comes with the editor it hands areas to.
+TEST_F(MainWindowTest, WindowsMadeOnFirstUseAreMadeOnceAndHidden) {
+  TForm1& main = Run();
+  const std::vector<std::pair<const char*, std::function<QWidget*()>>> windows{
+      {"Form2", [&] { return &*m_state.Form2; }},
+      {"Form3", [&] { return &*m_state.Form3; }},
+      {"Form5", [&] { return &*m_state.Form5; }},
+      {"Form6", [&] { return &*m_state.Form6; }}};
+  for (const auto& [name, use] : windows) {
+    QWidget* window = use();
+    EXPECT_EQ(window->objectName(), name);
+    EXPECT_FALSE(window->isVisible()) << name;
+    EXPECT_FALSE(window->windowIcon().isNull()) << name;
+    EXPECT_EQ(use(), window) << name;
+    const QWidgetList all = QApplication::topLevelWidgets();
+    EXPECT_EQ(
+        std::count_if(all.begin(), all.end(), [&](QWidget* w) { return w->objectName() == name; }),
+        1)
+        << name;
+  }
+  EXPECT_EQ(m_app->MainForm(), &main);
+  EXPECT_TRUE(main.isVisible());
 }
 
 struct ArgumentCase {
@@ -159,8 +188,9 @@ TEST_P(StartUpArgument, OnlyExactlyMShowsTheMessageBeforeAnyWindow) {
   m_dialogs.whileShown = [&](const ScriptedDialogs::Asked&) {
     anyWindowDuringMessage = false;
     for (QWidget* w : QApplication::topLevelWidgets()) anyWindowDuringMessage |= w->isVisible();
-    laterWindowsExistedDuringMessage =
-        m_state.Form2 || m_state.Form3 || m_state.Form4 || m_state.Form5 || m_state.Form6;
+    laterWindowsExistedDuringMessage = m_state.Form2.Made() || m_state.Form3.Made() ||
+                                       m_state.Form4 || m_state.Form5.Made() ||
+                                       m_state.Form6.Made();
   };
 
   Run(GetParam().arguments);
@@ -754,8 +784,8 @@ TEST_P(FailedShowing, BringsBackTheWindowThatHandedOver) {
   EXPECT_EQ(m_dialogs.Texts(Kind::Error), std::vector<QString>{"Nelze zobrazit."});
   TForm* back = c.comesBack(main, m_state);
   EXPECT_TRUE(back->isVisible());
-  const std::vector<QWidget*> windows{&main,         m_state.Form2, m_state.Form3,
-                                      m_state.Form4, m_state.Form5, m_state.Form6};
+  const std::vector<QWidget*> windows{&main,         &*m_state.Form2, &*m_state.Form3,
+                                      m_state.Form4, &*m_state.Form5, &*m_state.Form6};
   for (QWidget* window : windows) {
     if (window != back) {
       EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
@@ -769,14 +799,14 @@ INSTANTIATE_TEST_SUITE_P(
     Table, FailedShowing,
     ::testing::Values(
         FailedShowingCase{"preview_from_the_main_window", [](TForm1&, ProgramState&) {},
-                          [](TForm1&, ProgramState& s) -> TForm* { return s.Form3; },
+                          [](TForm1&, ProgramState& s) -> TForm* { return &*s.Form3; },
                           [](TForm1& main, ProgramState&) { main.Button6->click(); },
                           [](TForm1& main, ProgramState&) -> TForm* { return &main; }},
         FailedShowingCase{"area_selection_from_the_editor",
                           [](TForm1& main, ProgramState&) { main.Button1->click(); },
-                          [](TForm1&, ProgramState& s) -> TForm* { return s.Form3; },
+                          [](TForm1&, ProgramState& s) -> TForm* { return &*s.Form3; },
                           [](TForm1&, ProgramState& s) { s.Form2->Button2->click(); },
-                          [](TForm1&, ProgramState& s) -> TForm* { return s.Form2; }},
+                          [](TForm1&, ProgramState& s) -> TForm* { return &*s.Form2; }},
         FailedShowingCase{"main_window_after_the_settings_dialog",
                           [](TForm1& main, ProgramState&) { main.Button4->click(); },
                           [](TForm1& main, ProgramState&) -> TForm* { return &main; },

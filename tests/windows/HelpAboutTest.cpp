@@ -1,4 +1,4 @@
-// The help and about windows as start-up creates them: the help text against the captions of the
+// The help and about windows as the program makes them: the help text against the captions of the
 // live windows, the help window's layout as it is resized, closing and showing again, the link
 // labels, and the about window.
 
@@ -140,7 +140,7 @@ class HelpAboutTest : public ::testing::Test {
   TForm5& Help() { return *m_state.Form5; }
   TForm6& About() { return *m_state.Form6; }
   std::vector<QWidget*> Windows() {
-    return {&Main(), m_state.Form2, m_state.Form3, m_state.Form4, &Help(), &About()};
+    return {&Main(), &*m_state.Form2, &*m_state.Form3, m_state.Form4, &Help(), &About()};
   }
 
   HelpLayout Layout() {
@@ -188,7 +188,7 @@ TEST_F(HelpAboutTest, EveryCaptionFitsItsControl) {
 TEST_F(HelpAboutTest, EveryTitleShowsWhole) {
   m_state.Form2->SetCaption(QStringLiteral("Úprava pole: Kalkulačka – žluťoučký kůň úpěl ódy"));
   for (QWidget* window : Windows()) {
-    if (window == m_state.Form3) continue;  // no title bar
+    if (window == m_state.Form3.Made()) continue;  // no title bar
     static_cast<TForm*>(window)->Show();
     const bool fixed = window->minimumSize() == window->maximumSize();
     const int outer =
