@@ -25,7 +25,6 @@ void CreateForms(TApplication& application, ProgramState& state) {
       QGuiApplication::restoreOverrideCursor();
   });
   state.Form1 = application.CreateForm<TForm1>(state);
-  state.Form4 = application.CreateForm<TForm4>(state);
   state.Form2.MakeWith([&] { return application.CreateForm<TForm2>(state); });
   // The editor is made before the overlay that hands it the drawn area, so that it outlives it:
   // the application destroys the newest window first.
@@ -35,6 +34,7 @@ void CreateForms(TApplication& application, ProgramState& state) {
     overlay->SetAreaRequester(&editor);
     return overlay;
   });
+  state.Form4.MakeWith([&] { return application.CreateForm<TForm4>(state); });
   state.Form5.MakeWith([&] { return application.CreateForm<TForm5>(state); });
   state.Form6.MakeWith([&] { return application.CreateForm<TForm6>(); });
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Start-up: the main window and the general settings dialog created hidden, in the order the
-// program relies on; the other windows each created once, hidden, when first needed.
+// Start-up: the main window created hidden; every other window created once, hidden, when first
+// needed.
 
 class TApplication;
 struct ProgramState;

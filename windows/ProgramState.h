@@ -68,18 +68,17 @@ struct ProgramState {
   std::unique_ptr<TIniFile> fieldList;
   std::unique_ptr<TIniFile> settingsFile;
   // The open Run key of the autostart entry: opened by the general settings dialog's creation,
-  // closed and released by the main window's close.
+  // closed and released by the main window's close; none while the dialog has not been made.
   std::unique_ptr<TRegistry> registry;
   int overlayMode = 0;  // 0 previews the fields, 1 selects an area for the editor
   QSize helpRememberedSize = kHelpWindowSize;
 
   // The windows, for the hand-over from one to another; the application owns them. The main
-  // window and the general settings dialog, whose creation opens the Run key, are made at
-  // start-up; the others when first needed.
+  // window is made at start-up, the others when first needed.
   MainWindow* Form1 = nullptr;
   WindowOnFirstUse<TForm3> Form3;  // overlay
   WindowOnFirstUse<TForm2> Form2;  // field editor
-  TForm4* Form4 = nullptr;         // general settings
+  WindowOnFirstUse<TForm4> Form4;  // general settings
   WindowOnFirstUse<TForm5> Form5;  // help
   WindowOnFirstUse<TForm6> Form6;  // about
 };

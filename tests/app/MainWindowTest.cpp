@@ -122,21 +122,19 @@ class MainWindowTest : public ::testing::Test {
   std::unique_ptr<TApplication> m_app;
 };
 
-TEST_F(MainWindowTest, StartUpCreatesTheMainAndSettingsWindowsHiddenAndTouchesNoFile) {
+TEST_F(MainWindowTest, StartUpCreatesOnlyTheMainWindowHiddenAndTouchesNoFile) {
   m_state.helpRememberedSize = QSize(1, 1);
   StartUp();
 
-  for (QWidget* window : std::vector<QWidget*>{&Main(), m_state.Form4}) {
-    ASSERT_NE(window, nullptr);
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(window->windowIcon().isNull()) << window->objectName().toStdString();
-  }
-  EXPECT_NE(m_state.registry, nullptr);
-  // The others wait until they are first needed.
+  EXPECT_FALSE(Main().isVisible());
+  EXPECT_FALSE(Main().windowIcon().isNull());
+  // The others wait until they are first needed, and the Run key with the settings dialog.
   EXPECT_EQ(m_state.Form2.Made(), nullptr);
   EXPECT_EQ(m_state.Form3.Made(), nullptr);
+  EXPECT_EQ(m_state.Form4.Made(), nullptr);
   EXPECT_EQ(m_state.Form5.Made(), nullptr);
   EXPECT_EQ(m_state.Form6.Made(), nullptr);
+  EXPECT_EQ(m_state.registry, nullptr);
   EXPECT_EQ(m_app->MainForm(), &Main());
   EXPECT_EQ(m_state.fieldList->FileName(), ExeDir() + "MV.pol");
   EXPECT_EQ(m_state.settingsFile->FileName(), ExeDir() + "MV.dat");
@@ -149,12 +147,14 @@ TEST_F(MainWindowTest, StartUpCreatesTheMainAndSettingsWindowsHiddenAndTouchesNo
 }
 
 // A window made on first use is made once, hidden, with the program's icon, and the main window
-// stays the application's main window; the overlay comes with the editor it hands areas to.
+// stays the application's main window; the overlay comes with the editor it hands areas to, the
+// settings dialog with the open Run key.
 TEST_F(MainWindowTest, WindowsMadeOnFirstUseAreMadeOnceAndHidden) {
   TForm1& main = Run();
   const std::vector<std::pair<const char*, std::function<QWidget*()>>> windows{
       {"Form2", [&] { return &*m_state.Form2; }},
       {"Form3", [&] { return &*m_state.Form3; }},
+      {"Form4", [&] { return &*m_state.Form4; }},
       {"Form5", [&] { return &*m_state.Form5; }},
       {"Form6", [&] { return &*m_state.Form6; }}};
   for (const auto& [name, use] : windows) {
@@ -169,6 +169,7 @@ TEST_F(MainWindowTest, WindowsMadeOnFirstUseAreMadeOnceAndHidden) {
         1)
         << name;
   }
+  EXPECT_NE(m_state.registry, nullptr);
   EXPECT_EQ(m_app->MainForm(), &main);
   EXPECT_TRUE(main.isVisible());
 }
@@ -189,7 +190,7 @@ TEST_P(StartUpArgument, OnlyExactlyMShowsTheMessageBeforeAnyWindow) {
     anyWindowDuringMessage = false;
     for (QWidget* w : QApplication::topLevelWidgets()) anyWindowDuringMessage |= w->isVisible();
     laterWindowsExistedDuringMessage = m_state.Form2.Made() || m_state.Form3.Made() ||
-                                       m_state.Form4 || m_state.Form5.Made() ||
+                                       m_state.Form4.Made() || m_state.Form5.Made() ||
                                        m_state.Form6.Made();
   };
 
@@ -745,7 +746,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainWindowTest, ExitClosesTheRegistryKeyAndEndsTheProgramWithHelpOpen) {
   TForm1& main = Run();
-  if (!m_state.registry) m_state.registry = std::make_unique<TRegistry>();
+  main.Button4->click();
+  m_state.Form4->Button1->click();
+  ASSERT_NE(m_state.registry, nullptr);
   main.Npovda2->trigger();
 
   main.Button5->click();
@@ -784,8 +787,8 @@ TEST_P(FailedShowing, BringsBackTheWindowThatHandedOver) {
   EXPECT_EQ(m_dialogs.Texts(Kind::Error), std::vector<QString>{"Nelze zobrazit."});
   TForm* back = c.comesBack(main, m_state);
   EXPECT_TRUE(back->isVisible());
-  const std::vector<QWidget*> windows{&main,         &*m_state.Form2, &*m_state.Form3,
-                                      m_state.Form4, &*m_state.Form5, &*m_state.Form6};
+  const std::vector<QWidget*> windows{&main,           &*m_state.Form2, &*m_state.Form3,
+                                      &*m_state.Form4, &*m_state.Form5, &*m_state.Form6};
   for (QWidget* window : windows) {
     if (window != back) {
       EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
@@ -811,7 +814,7 @@ INSTANTIATE_TEST_SUITE_P(
                           [](TForm1& main, ProgramState&) { main.Button4->click(); },
                           [](TForm1& main, ProgramState&) -> TForm* { return &main; },
                           [](TForm1&, ProgramState& s) { s.Form4->Button1->click(); },
-                          [](TForm1&, ProgramState& s) -> TForm* { return s.Form4; }}),
+                          [](TForm1&, ProgramState& s) -> TForm* { return &*s.Form4; }}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(MainWindowTest, ExceptionInAHandlerShowsTheErrorBoxAndTheProgramGoesOn) {

@@ -140,7 +140,7 @@ class HelpAboutTest : public ::testing::Test {
   TForm5& Help() { return *m_state.Form5; }
   TForm6& About() { return *m_state.Form6; }
   std::vector<QWidget*> Windows() {
-    return {&Main(), &*m_state.Form2, &*m_state.Form3, m_state.Form4, &Help(), &About()};
+    return {&Main(), &*m_state.Form2, &*m_state.Form3, &*m_state.Form4, &Help(), &About()};
   }
 
   HelpLayout Layout() {
