@@ -9,8 +9,8 @@
 #                                                        bench/startup.sh 3 50 5
 # BUILD_DIR (default build/) names the build whose MVsetup and floor are timed; the floor is built
 # with the benchmarks (MV_BENCH). BASELINE, the path of another MVsetup (an older build's), is
-# timed in the same turns, so that a change is measured before and after in one run. It needs
-# xwininfo (x11-utils).
+# timed in the same turns, so that a change is measured before and after in one run. It needs cc
+# and libxcb's headers for its stop watch (bench/map_wait.c).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -19,7 +19,7 @@ fields=${1:-10000}
 pad_mb=${2:-0}
 runs=${3:-10}
 
-command -v xwininfo >/dev/null || { echo "startup.sh needs xwininfo (x11-utils)" >&2; exit 1; }
+command -v cc >/dev/null || { echo "startup.sh needs cc and libxcb's headers" >&2; exit 1; }
 work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
@@ -28,6 +28,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
+cc -O2 -o "$work/map_wait" "$root/bench/map_wait.c" -lxcb
 floor=$build/bench/startup_floor
 [ -x "$floor" ] || { echo "startup.sh needs $floor: build with -DMV_BENCH=ON" >&2; exit 1; }
 # Each program in a folder of its own, beside its own copy of the list.
@@ -69,18 +70,27 @@ xvfb_pid=$!
 read -r display <"$work/ready"
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
 
-# Start-up time of one program in milliseconds.
+# Start-up time of one program in milliseconds: from its start to the moment the stop watch, which
+# listens before the program starts, sees the main window mapped.
 time_start() {
-  local program=$1 start end pid
-  start=$(date +%s%N)
+  local program=$1 start end pid waiter
+  rm -f "$work/mapped"
+  mkfifo "$work/mapped"
+  "$work/map_wait" "Nastavení Mivok" >"$work/mapped" &
+  waiter=$!
+  exec 4<"$work/mapped"
+  read -r _ <&4 || { echo "the stop watch could not listen to the X server" >&2; exit 1; }
+  start=${EPOCHREALTIME/./}000
   "$work/$program/$program" >"$work/output" 2>&1 &
   pid=$!
-  until xwininfo -name "Nastavení Mivok" 2>/dev/null | grep -q IsViewable; do
+  until read -r -t 1 end <&4; do
     kill -0 "$pid" 2>/dev/null || { echo "$program ended before its window showed:" >&2; cat "$work/output" >&2; exit 1; }
+    kill -0 "$waiter" 2>/dev/null || { echo "the stop watch ended without a window" >&2; exit 1; }
   done
-  end=$(date +%s%N)
+  exec 4<&-
   kill "$pid"
   wait "$pid" 2>/dev/null || true
+  wait "$waiter" 2>/dev/null || true
   echo $(((end - start) / 1000000))
 }
 
