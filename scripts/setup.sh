@@ -12,7 +12,8 @@ MIVOK_HOME=${MIVOK_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/mivok}
 # geometry, the Czech keyboard layout, monitors and the desktop's scale (xrandr, xrdb); the
 # desktop's launchers, gio and systemd's autostart generator, that start the desktop entries; a
 # session bus of the tests' own, dbus-daemon, and on it the accessibility bus that a screen reader
-# reads; sway, the wlroots compositor that the Wayland tests start headless).
+# reads; sway, the wlroots compositor, and KWin, KDE Plasma's, which the Wayland tests start
+# headless: KWin brings about 185 MB of KDE's libraries).
 # Wayland: the client library and the protocols the monitor program speaks, Qt's Wayland
 # platform, without which both programs end at once in a session that has no XWayland, and grim,
 # which takes the overlay's snapshot on the wlroots compositors.
@@ -21,7 +22,7 @@ BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-tr
   xdg-utils libwayland-dev wayland-protocols qt6-wayland grim)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-xkb-utils xkb-data
   libxcb-xtest0-dev desktop-file-utils libglib2.0-bin systemd strace xdotool openbox xclip
-  x11-utils x11-xserver-utils dbus-daemon at-spi2-core sway)
+  x11-utils x11-xserver-utils dbus-daemon at-spi2-core sway kwin-wayland)
 # What scripts/windows-check.sh needs: MinGW-w64 for the Windows build, and Wine with the Czech
 # locale's sources to run its checks.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix)

@@ -11,9 +11,7 @@
 #include <QProcess>
 #include <QRect>
 
-#include "store/FieldList.h"
-#include "store/Settings.h"
-#include "store/TIniFile.h"
+#include "tests/monitor/WaylandMonitor.h"
 #include "tests/support/HeadlessSway.h"
 #include "tests/support/WaitFor.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
@@ -57,9 +55,6 @@ class VirtualMouse {
   zwlr_virtual_pointer_v1* m_pointer = nullptr;
 };
 
-constexpr ShortcutCode kCtrlShift = kShortcutCtrl | kShortcutShift;
-constexpr ShortcutCode kF9 = 0x78, kF10 = 0x79, kF11 = 0x7A;
-
 // Two outputs side by side: the primary (announced first) of 1280 x 800 at the layout's origin,
 // and right of it one of 800 x 600 pixels at scale 2, so 400 x 300 in the layout.
 constexpr char kSwayConfig[] =
@@ -71,27 +66,9 @@ class MonitorOnSway : public ::testing::Test {
   void SetUp() override {
     const QString failure = m_sway.Start(kSwayConfig, 2);
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-    ASSERT_TRUE(QFile::copy(MV_PROGRAM, Path("MV")));
-    // Each start of a field's program adds a line with its argument.
-    ASSERT_TRUE(Put("zapis", "#!/bin/sh\necho \"$@\" >> '" + Path("spusteno.txt") + "'\n"));
-    ASSERT_TRUE(QFile::setPermissions(Path("zapis"),
-                                      QFile::permissions(Path("zapis")) | QFileDevice::ExeOwner));
-    for (const char* name : {"MV", "zapis"}) ASSERT_TRUE(GiveToUser(Path(name))) << name;
+    const QString unprepared = m_monitor.Prepare(m_sway.Folder());
+    ASSERT_TRUE(unprepared.isEmpty()) << unprepared.toStdString();
     ASSERT_TRUE(m_mouse.Plug(m_sway.Socket()));
-  }
-
-  void TearDown() override {
-    if (m_monitor.state() == QProcess::NotRunning) return;
-    m_monitor.kill();
-    m_monitor.waitForFinished(kWaitMs);
-  }
-
-  QString Path(const QString& name) const { return m_sway.Path(name); }
-
-  bool Put(const QString& name, const QString& text) {
-    QFile file(Path(name));
-    const QByteArray bytes = text.toUtf8();
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
   }
 
   void MovePointer(QPoint to) {
@@ -101,45 +78,7 @@ class MonitorOnSway : public ::testing::Test {
                     .contains("\"success\": true"));
   }
 
-  // By default a field fires once the pointer has rested in it for 300 ms.
-  void PutFields(const std::vector<ActiveField>& fields, bool dwell = true) {
-    QFile::remove(Path("MV.pol"));
-    TIniFile list(Path("MV.pol"));
-    for (const ActiveField& field : fields) AppendField(list, field);
-    Settings settings;
-    settings.cas = dwell;
-    settings.key = !dwell;
-    settings.pocas = 300;
-    settings.spustit = kCtrlShift | kF11;
-    settings.stop = kCtrlShift | kF9;
-    settings.start = kCtrlShift | kF10;
-    settings.zavrit = 0;
-    TIniFile file(Path("MV.dat"));
-    SaveSettings(file, settings);
-  }
-
-  void StartMonitor() {
-    QProcessEnvironment environment = m_sway.UserEnvironment();
-    environment.insert("XDG_SESSION_TYPE", "wayland");
-    environment.insert("XDG_CURRENT_DESKTOP", "sway");
-    m_monitor.setProcessEnvironment(environment);
-    m_monitor.setProcessChannelMode(QProcess::MergedChannels);
-    const QStringList command = AsUser({Path("MV")});
-    m_monitor.start(command.first(), command.mid(1));
-    ASSERT_TRUE(m_monitor.waitForStarted(kWaitMs));
-  }
-
-  void StopMonitor() {
-    m_monitor.kill();
-    m_monitor.waitForFinished(kWaitMs);
-    QFile::remove(Path("spusteno.txt"));
-  }
-
-  QStringList Started() const {
-    QFile file(Path("spusteno.txt"));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-  }
+  void StartMonitor() { ASSERT_EQ(m_monitor.Start(m_sway.UserEnvironment(), "sway"), ""); }
 
   // Where the monitor's green shows on the screen, as grim takes it; an empty rectangle where
   // it shows nowhere.
@@ -159,67 +98,27 @@ class MonitorOnSway : public ::testing::Test {
 
   HeadlessSway m_sway;
   VirtualMouse m_mouse;
-  QProcess m_monitor;
+  WaylandMonitor m_monitor;
 };
-
-ActiveField Field(const char* name, QRect area, const QString& program) {
-  return {name, program + ' ' + name, kColorRed, area.x(), area.y(), area.width(), area.height()};
-}
 
 // A field fires where it was drawn: at a position in the field list's unit, on either output,
 // at its last pixel and not the one beyond, and where fields overlap the newest one.
 TEST_F(MonitorOnSway, AFieldFiresWhereItWasDrawn) {
-  const struct {
-    const char* what;
-    std::vector<std::pair<const char*, QRect>> fields;
-    QPoint pointer;  // in the compositor's layout
-    const char* fires;
-  } cases[] = {
-      {"inside a field on the primary output", {{"roh", {100, 100, 200, 200}}}, {150, 150}, "roh"},
-      {"the field's last column, its neighbour's first beyond",
-       {{"levy", {100, 100, 200, 200}}, {"pravy", {300, 100, 100, 200}}},
-       {299, 150},
-       "levy"},
-      {"the neighbour's first column",
-       {{"levy", {100, 100, 200, 200}}, {"pravy", {300, 100, 100, 200}}},
-       {300, 150},
-       "pravy"},
-      {"where two fields overlap, the newer one",
-       {{"stare", {100, 100, 400, 400}}, {"nove", {200, 200, 50, 50}}},
-       {220, 220},
-       "nove"},
-      {"a newer field over the whole of an older one",
-       {{"male", {600, 100, 50, 50}}, {"velke", {500, 50, 300, 300}}},
-       {620, 120},
-       "velke"},
-      // 1280 + 2 x 100 physical pixels from the primary's corner: 100 of the layout's pixels
-      // into the scaled output.
-      {"on the output at scale 2, in physical pixels",
-       {{"vpravo", {1480, 100, 100, 100}}},
-       {1390, 60},
-       "vpravo"},
-  };
-  for (const auto& c : cases) {
-    std::vector<ActiveField> fields;
-    for (const auto& [name, area] : c.fields) fields.push_back(Field(name, area, Path("zapis")));
-    PutFields(fields);
-    // Away from every field first: the monitor must not fire at a place it merely started at.
-    MovePointer({1000, 700});
-    StartMonitor();
-    // Placed anew until it fires: the monitor's surfaces may not stand there yet.
-    EXPECT_TRUE(WaitFor([&] {
-      MovePointer(c.pointer);
-      return !Started().isEmpty();
-    })) << c.what;
-    EXPECT_EQ(Started(), QStringList{c.fires}) << c.what;
-    StopMonitor();
-  }
+  std::vector<FiringCase> cases = PrimaryOutputCases();
+  // 1280 + 2 x 100 physical pixels from the primary's corner: 100 of the layout's pixels into the
+  // scaled output.
+  cases.push_back({"on the output at scale 2, in physical pixels",
+                   {{"vpravo", {1480, 100, 100, 100}}},
+                   {1390, 60},
+                   "vpravo"});
+  ExpectEachFires(m_monitor, cases, m_sway.UserEnvironment(), "sway",
+                  [&](QPoint to) { MovePointer(to); });
 }
 
 // The green box with the field's name stands beside the pointer, and moves on beside it when the
 // pointer moves onto the place where it stood.
 TEST_F(MonitorOnSway, TheNameBoxStandsBesideThePointerAndFollowsIt) {
-  PutFields({Field("roh", {100, 100, 600, 500}, Path("zapis"))}, false);
+  ASSERT_TRUE(m_monitor.PutFields({m_monitor.Field("roh", {100, 100, 600, 500})}, false));
   MovePointer({1000, 700});
   StartMonitor();
   QRect box;
@@ -241,13 +140,11 @@ TEST_F(MonitorOnSway, TheNameBoxStandsBesideThePointerAndFollowsIt) {
 // Sway lends no program keys that work in every window: the monitor says which of its keys it
 // cannot use and why, once, and watches the pointer all the same.
 TEST_F(MonitorOnSway, SaysWhichHotKeysCannotWork) {
-  PutFields({Field("roh", {100, 100, 200, 200}, Path("zapis"))}, false);
+  ASSERT_TRUE(m_monitor.PutFields({m_monitor.Field("roh", {100, 100, 200, 200})}, false));
   StartMonitor();
   QString log;
   EXPECT_TRUE(WaitFor([&] {
-    // No event loop reads the pipe here.
-    m_monitor.waitForReadyRead(50);
-    log += QString::fromUtf8(m_monitor.readAll());
+    log += m_monitor.Output();
     return log.contains("Mivok nemůže použít");
   }));
   EXPECT_EQ(log.count(QString::fromUtf8(

@@ -1,24 +1,11 @@
 #include "tests/support/HeadlessSway.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 
 #include "tests/support/WaitFor.h"
-
-QStringList AsUser(const QStringList& command) {
-  if (geteuid() != 0) return command;
-  return QStringList{"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"} + command;
-}
-
-bool GiveToUser(const QString& path) {
-  if (geteuid() != 0) return true;
-  const passwd* nobody = getpwnam("nobody");
-  return nobody && chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid) == 0;
-}
 
 HeadlessSway::~HeadlessSway() {
   if (m_sway.state() == QProcess::NotRunning) return;

@@ -9,10 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// The command as nobody when run as root.
-QStringList AsUser(const QStringList& command);
-// Gives the file to that user.
-bool GiveToUser(const QString& path);
+#include "tests/support/DesktopUser.h"
 
 class HeadlessSway {
  public:
@@ -21,7 +18,8 @@ class HeadlessSway {
   // reason when it cannot.
   QString Start(const QString& config, int outputs);
 
-  // A file in its folder, which the user owns.
+  // Its folder, which the user owns, and a file there.
+  QString Folder() const { return m_dir.path(); }
   QString Path(const QString& name) const { return m_dir.filePath(name); }
   // The socket its clients connect to, by its full path.
   QString Socket() const { return Path("run/wayland-1"); }

@@ -1,0 +1,60 @@
+#pragma once
+// The real MV on a headless Wayland compositor of a test's own, run as the desktop's user from the
+// compositor's folder, with its field list and settings there and a program that records each
+// start of a field.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "store/FieldList.h"
+
+class WaylandMonitor {
+ public:
+  ~WaylandMonitor();
+
+  // Puts MV and the recording program into the folder, for the user; the reason when it cannot.
+  QString Prepare(const QString& folder);
+
+  // A field that records its name when it fires.
+  ActiveField Field(const char* name, QRect area) const;
+  // By default a field fires once the pointer has rested in it for 300 ms; else on a hot key.
+  bool PutFields(const std::vector<ActiveField>& fields, bool dwell = true) const;
+
+  // Starts MV in the session of this environment, as the user; the reason when it cannot.
+  QString Start(QProcessEnvironment session, const QString& desktop);
+  // Ends it and forgets what it started.
+  void Stop();
+  // What it has written to its output since the last call.
+  QString Output();
+  // The names of the fields that fired, in their order.
+  QStringList Started() const;
+
+ private:
+  QString Path(const QString& name) const { return m_folder + '/' + name; }
+
+  QString m_folder;
+  QProcess m_monitor;
+};
+
+// A field fires where it was drawn: with these fields, the pointer placed here fires this one.
+struct FiringCase {
+  const char* what;
+  std::vector<std::pair<const char*, QRect>> fields;
+  QPoint pointer;  // in the compositor's layout
+  const char* fires;
+};
+
+// Where fields meet and overlap on the primary output, the same on every compositor.
+std::vector<FiringCase> PrimaryOutputCases();
+
+// Runs each case with a monitor of its own, started with the pointer away from every field in
+// this session; `place` puts the pointer at a point of the compositor's layout.
+void ExpectEachFires(WaylandMonitor& monitor, const std::vector<FiringCase>& cases,
+                     const QProcessEnvironment& session, const QString& desktop,
+                     const std::function<void(QPoint)>& place);

@@ -1,0 +1,11 @@
+#pragma once
+// The user a headless desktop of a test runs as: the unprivileged nobody when the test runs as
+// root, as a desktop user would run it; anyone else runs it as themselves.
+
+#include <QString>
+#include <QStringList>
+
+// The command as that user.
+QStringList AsUser(const QStringList& command);
+// Gives the file to that user.
+bool GiveToUser(const QString& path);

@@ -1,0 +1,34 @@
+#pragma once
+// A headless KWin, KDE Plasma's compositor, of a test's own, on a session bus of its own: in a
+// folder of its own, run as the desktop's user (tests/support/DesktopUser.h).
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSize>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "tests/support/DesktopUser.h"
+
+class HeadlessKWin {
+ public:
+  ~HeadlessKWin();
+  // Starts it with outputs of this size side by side and waits until clients may connect; the
+  // reason when it cannot. With `trusting`, it lends every client its restricted interfaces, as
+  // it lends them otherwise only to programs whose desktop entry asks for them.
+  QString Start(QSize output, int outputs, bool trusting);
+
+  // Its folder, which the user owns, and a file there.
+  QString Folder() const { return m_dir.path(); }
+  QString Path(const QString& name) const { return m_dir.filePath(name); }
+  // The socket its clients connect to, by its full path.
+  QString Socket() const { return Path("run/wayland-1"); }
+  // Only what a session of the user's own gives: the compositor's runtime folder, its socket's
+  // name and the session bus.
+  QProcessEnvironment UserEnvironment() const;
+
+ private:
+  QTemporaryDir m_dir;
+  QProcess m_bus;
+  QProcess m_kwin;
+};
