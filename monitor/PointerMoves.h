@@ -44,4 +44,4 @@ PointerSource MakePointerSource();
 
 // The sources, each in its own file; a source that the session does not offer gives nothing.
 std::unique_ptr<PointerMoves> MakeX11PointerMoves();
-std::unique_ptr<PointerMoves> MakeWlrootsPointerMoves();
+std::unique_ptr<PointerMoves> MakeLayerShellPointerMoves();

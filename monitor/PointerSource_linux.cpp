@@ -40,8 +40,9 @@ PointerSource MakePointerSource() {
   // Through XWayland the X server sees the pointer only over X11 windows: it would freeze at the
   // edge of every other window, so a Wayland session never takes the X11 source.
   if (!WaylandSession()) return {MakeX11PointerMoves(), {}};
-  if (std::unique_ptr<PointerMoves> wlroots = MakeWlrootsPointerMoves())
-    return {std::move(wlroots), {}};
+  // The layer shell: sway and the other wlroots compositors, and KWin (KDE Plasma).
+  if (std::unique_ptr<PointerMoves> layerShell = MakeLayerShellPointerMoves())
+    return {std::move(layerShell), {}};
   const QString desktop = DesktopName();
   const QString where = desktop.isEmpty() ? QStringLiteral("na této ploše")
                                           : QStringLiteral("na ploše %1").arg(desktop);

@@ -1,4 +1,5 @@
-// The pointer on the wlroots compositors (sway and others). Wayland tells a program where the
+// The pointer on the compositors that offer the layer shell: sway and the other wlroots
+// compositors, whose protocol it is, and KWin, KDE Plasma's. Wayland tells a program where the
 // pointer is only while it is over one of the program's own surfaces, and these compositors offer
 // no other way to read it. So each watched area gets a transparent surface of the layer shell on
 // its output, above every window, and the pointer is followed while it is over one of them.
@@ -99,17 +100,17 @@ struct NameSurface {
   bool configured = false;
 };
 
-class WlrootsPointerMoves final : public PointerMoves {
+class LayerShellPointerMoves final : public PointerMoves {
  public:
-  explicit WlrootsPointerMoves(wl_display* display) : m_display(display) {
+  explicit LayerShellPointerMoves(wl_display* display) : m_display(display) {
     m_registry = wl_display_get_registry(m_display);
     static const wl_registry_listener registryListener = {
         [](void* self, wl_registry*, std::uint32_t name, const char* interface,
            std::uint32_t version) {
-          static_cast<WlrootsPointerMoves*>(self)->Global(name, interface, version);
+          static_cast<LayerShellPointerMoves*>(self)->Global(name, interface, version);
         },
         [](void* self, wl_registry*, std::uint32_t name) {
-          static_cast<WlrootsPointerMoves*>(self)->GlobalGone(name);
+          static_cast<LayerShellPointerMoves*>(self)->GlobalGone(name);
         }};
     wl_registry_add_listener(m_registry, &registryListener, this);
     // The globals, then the outputs' places that xdg-output gives.
@@ -117,10 +118,10 @@ class WlrootsPointerMoves final : public PointerMoves {
     wl_display_roundtrip(m_display);
     m_notifier =
         std::make_unique<QSocketNotifier>(wl_display_get_fd(m_display), QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, &WlrootsPointerMoves::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &LayerShellPointerMoves::Read);
   }
 
-  ~WlrootsPointerMoves() override {
+  ~LayerShellPointerMoves() override {
     m_notifier.reset();
     RemoveNameBox();
     RemoveSensors();
@@ -176,7 +177,7 @@ class WlrootsPointerMoves final : public PointerMoves {
       m_seat = static_cast<wl_seat*>(bind(&wl_seat_interface, kSeatVersion));
       static const wl_seat_listener seatListener = {
           [](void* self, wl_seat*, std::uint32_t capabilities) {
-            static_cast<WlrootsPointerMoves*>(self)->SeatCapabilities(capabilities);
+            static_cast<LayerShellPointerMoves*>(self)->SeatCapabilities(capabilities);
           },
           [](void*, wl_seat*, const char*) {}};
       wl_seat_add_listener(m_seat, &seatListener, this);
@@ -195,9 +196,11 @@ class WlrootsPointerMoves final : public PointerMoves {
           [](void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
              std::int32_t, const char*, const char*, std::int32_t) {},
           [](void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) {},
-          [](void* self, wl_output*) { static_cast<WlrootsPointerMoves*>(self)->PlaceSensors(); },
+          [](void* self, wl_output*) {
+            static_cast<LayerShellPointerMoves*>(self)->PlaceSensors();
+          },
           [](void* data, wl_output* output, std::int32_t scale) {
-            static_cast<WlrootsPointerMoves*>(data)->OutputOf(output).scale = std::max(1, scale);
+            static_cast<LayerShellPointerMoves*>(data)->OutputOf(output).scale = std::max(1, scale);
           },
           [](void*, wl_output*, const char*) {},
           [](void*, wl_output*, const char*) {}};
@@ -224,13 +227,14 @@ class WlrootsPointerMoves final : public PointerMoves {
     output.xdg = zxdg_output_manager_v1_get_xdg_output(m_xdgOutputs, output.output);
     static const zxdg_output_v1_listener placeListener = {
         [](void* self, zxdg_output_v1* xdg, std::int32_t x, std::int32_t y) {
-          static_cast<WlrootsPointerMoves*>(self)->OutputOf(xdg).logical.moveTo(x, y);
+          static_cast<LayerShellPointerMoves*>(self)->OutputOf(xdg).logical.moveTo(x, y);
         },
         [](void* self, zxdg_output_v1* xdg, std::int32_t width, std::int32_t height) {
-          static_cast<WlrootsPointerMoves*>(self)->OutputOf(xdg).logical.setSize({width, height});
+          static_cast<LayerShellPointerMoves*>(self)->OutputOf(xdg).logical.setSize(
+              {width, height});
         },
         [](void* self, zxdg_output_v1*) {
-          static_cast<WlrootsPointerMoves*>(self)->PlaceSensors();
+          static_cast<LayerShellPointerMoves*>(self)->PlaceSensors();
         },
         [](void*, zxdg_output_v1*, const char*) {}, [](void*, zxdg_output_v1*, const char*) {}};
     zxdg_output_v1_add_listener(output.xdg, &placeListener, this);
@@ -265,13 +269,13 @@ class WlrootsPointerMoves final : public PointerMoves {
       static const wl_pointer_listener pointerListener = {
           [](void* self, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
              wl_fixed_t y) {
-            static_cast<WlrootsPointerMoves*>(self)->Entered(serial, surface, x, y);
+            static_cast<LayerShellPointerMoves*>(self)->Entered(serial, surface, x, y);
           },
           [](void* self, wl_pointer*, std::uint32_t, wl_surface*) {
-            static_cast<WlrootsPointerMoves*>(self)->Left();
+            static_cast<LayerShellPointerMoves*>(self)->Left();
           },
           [](void* self, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
-            static_cast<WlrootsPointerMoves*>(self)->MovedTo(x, y);
+            static_cast<LayerShellPointerMoves*>(self)->MovedTo(x, y);
           },
           [](void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {},
           [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
@@ -477,7 +481,7 @@ class WlrootsPointerMoves final : public PointerMoves {
       [](void* data, zwlr_layer_surface_v1* layer, std::uint32_t serial, std::uint32_t,
          std::uint32_t) {
         zwlr_layer_surface_v1_ack_configure(layer, serial);
-        static_cast<WlrootsPointerMoves*>(data)->Show(layer);
+        static_cast<LayerShellPointerMoves*>(data)->Show(layer);
       },
       [](void*, zwlr_layer_surface_v1*) {}};
 
@@ -504,10 +508,10 @@ class WlrootsPointerMoves final : public PointerMoves {
 
 }  // namespace
 
-std::unique_ptr<PointerMoves> MakeWlrootsPointerMoves() {
+std::unique_ptr<PointerMoves> MakeLayerShellPointerMoves() {
   wl_display* display = wl_display_connect(nullptr);
   if (!display) return nullptr;
-  auto moves = std::make_unique<WlrootsPointerMoves>(display);
+  auto moves = std::make_unique<LayerShellPointerMoves>(display);
   if (!moves->Usable()) return nullptr;
   return moves;
 }
