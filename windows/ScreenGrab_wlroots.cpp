@@ -15,7 +15,7 @@ constexpr int kGrimWaitMs = 5000;
 
 }  // namespace
 
-QPixmap GrabWaylandOutput(QScreen& screen, QString* failure) {
+QPixmap GrabGrimOutput(QScreen& screen, QString* failure) {
   QProcess grim;
   // PPM: no compression to undo, and Qt reads it without a plug-in.
   grim.start(QStringLiteral("grim"), {QStringLiteral("-o"), screen.name(), QStringLiteral("-t"),

@@ -19,8 +19,10 @@ QString lastFailure;
 // Qt reads the screen's part of the X server's root window; on Wayland it gives a null pixmap,
 // and the compositor's own way has to serve.
 QPixmap GrabScreen(QScreen& screen, const QRect&) {
-  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-    return GrabWaylandOutput(screen, &lastFailure);
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (std::optional<QPixmap> shot = GrabKWinOutput(screen, &lastFailure)) return *shot;
+    return GrabGrimOutput(screen, &lastFailure);
+  }
   QPixmap shot = screen.grabWindow(0);
   if (shot.isNull()) lastFailure = QStringLiteral("Snímek obrazovky chybí: X server jej nedal.");
   return shot;

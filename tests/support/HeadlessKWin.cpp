@@ -44,13 +44,14 @@ QString HeadlessKWin::Start(QSize output, int outputs, bool trusting) {
   // none and runs alike.
   if (!QFile::copy("/usr/bin/kwin_wayland", Path("kwin_wayland"))) return "kwin_wayland missing";
   for (const char* name : {"", "run", "kwin_wayland"})
-    if (!GiveToUser(Path(name))) return QString("cannot give %1 to the user").arg(name);
+    if (!m_ownUser && !GiveToUser(Path(name)))
+      return QString("cannot give %1 to the user").arg(name);
   if (chmod(QFile::encodeName(m_dir.path()).constData(), 0755) != 0) return "chmod";
 
   const QProcessEnvironment environment = UserEnvironment();
   m_bus.setProcessEnvironment(environment);
   const QStringList bus =
-      AsUser({"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + Path("run/bus")});
+      Command({"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + Path("run/bus")});
   m_bus.start(bus.first(), bus.mid(1));
   if (!m_bus.waitForStarted(kWaitMs) || !WaitFor([&] { return QFile::exists(Path("run/bus")); }))
     return "no session bus";
@@ -61,9 +62,9 @@ QString HeadlessKWin::Start(QSize output, int outputs, bool trusting) {
   m_kwin.setProcessEnvironment(kwinEnvironment);
   m_kwin.setProcessChannelMode(QProcess::MergedChannels);
   const QStringList kwin =
-      AsUser({Path("kwin_wayland"), "--virtual", "--no-lockscreen", "--no-global-shortcuts",
-              "--socket", "wayland-1", "--width", QString::number(output.width()), "--height",
-              QString::number(output.height()), "--output-count", QString::number(outputs)});
+      Command({Path("kwin_wayland"), "--virtual", "--no-lockscreen", "--no-global-shortcuts",
+               "--socket", "wayland-1", "--width", QString::number(output.width()), "--height",
+               QString::number(output.height()), "--output-count", QString::number(outputs)});
   m_kwin.start(kwin.first(), kwin.mid(1));
   if (!m_kwin.waitForStarted(kWaitMs)) return "kwin_wayland does not start";
   if (!WaitFor([&] { return QFile::exists(Socket()) || m_kwin.state() == QProcess::NotRunning; }) ||

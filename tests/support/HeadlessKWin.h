@@ -6,12 +6,16 @@
 #include <QProcessEnvironment>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "tests/support/DesktopUser.h"
 
 class HeadlessKWin {
  public:
+  // Run as the test's own user with `ownUser`: KWin serves its restricted services only to
+  // programs it can name, which a compositor of another user cannot.
+  explicit HeadlessKWin(bool ownUser = false) : m_ownUser(ownUser) {}
   ~HeadlessKWin();
   // Starts it with outputs of this size side by side and waits until clients may connect; the
   // reason when it cannot. With `trusting`, it lends every client its restricted interfaces, as
@@ -28,6 +32,12 @@ class HeadlessKWin {
   QProcessEnvironment UserEnvironment() const;
 
  private:
+  // The command as the compositor's user.
+  QStringList Command(const QStringList& command) const {
+    return m_ownUser ? command : AsUser(command);
+  }
+
+  bool m_ownUser;
   QTemporaryDir m_dir;
   QProcess m_bus;
   QProcess m_kwin;

@@ -2,27 +2,16 @@
 // (run as nobody under root), with a plain blue background that swaybg, a program of the desktop,
 // draws on it. The test program itself is the compositor's client through Qt's Wayland platform.
 
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
-#include <QPixmap>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <iostream>
 
-#include "QuietMainWindow.h"
-#include "store/FieldList.h"
-#include "store/TIniFile.h"
 #include "tests/support/HeadlessSway.h"
 #include "tests/support/WaitFor.h"
-#include "windows/ProgramState.h"
-#include "windows/Unit2.h"
-#include "windows/Unit3.h"
-#include "windows/vcl/Application.h"
+#include "tests/windows/WaylandOverlay.h"
 
 namespace {
 
@@ -47,29 +36,7 @@ class ProgramFolder {
   QByteArray m_path;
 };
 
-class OverlayOnWayland : public testing::Test {
- protected:
-  OverlayOnWayland() {
-    m_state.Form1 = &m_main;
-    m_state.Form2 = &m_editor;
-    m_state.Form3 = &m_overlay;
-    m_overlay.SetAreaRequester(&m_editor);
-    m_state.fieldList = std::make_unique<TIniFile>(m_dir.filePath("MV.pol"));
-    AppendField(*m_state.fieldList, {"Roh", "/bin/true", 0x0000FF, 20, 20, 40, 30});  // red
-  }
-  ~OverlayOnWayland() override { m_overlay.Hide(); }
-
-  QImage Snapshot() const {
-    return m_overlay.Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-  }
-
-  QTemporaryDir m_dir;
-  TApplication m_app{m_dir.filePath("MVsetup"), {}};
-  ProgramState m_state;
-  QuietMainWindow m_main;
-  TForm2 m_editor{m_state};
-  TForm3 m_overlay{m_state};
-};
+using OverlayOnWayland = WaylandOverlay;
 
 // The snapshot holds what the desktop's own programs show, with the fields painted over it, in
 // the field list's unit; nothing in the readout speaks of a missing snapshot.
@@ -146,25 +113,16 @@ TEST_F(OverlayOnWayland, WithoutASnapshotTheReadoutSaysWhy) {
 
 }  // namespace
 
-// Qt's Wayland platform leaves some of its protocol objects to the end of the process; the leak
-// checker of a sanitizer build reads this list of what to pass over.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libwayland-client.so\n"; }
-
-// The compositor first, then the application on it: Qt connects once, at its start.
 int main(int argc, char* argv[]) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (::testing::GTEST_FLAG(list_tests)) {
-    QApplication listing(argc, argv);
-    return RUN_ALL_TESTS();
-  }
   HeadlessSway sway;
-  const QString failure = sway.Start(kSwayConfig, 1);
-  if (!failure.isEmpty()) {
-    std::cerr << "No compositor: " << failure.toStdString() << '\n';
-    return 1;
-  }
-  qputenv("QT_QPA_PLATFORM", "wayland");
-  qputenv("WAYLAND_DISPLAY", QFile::encodeName(sway.Socket()));
-  QApplication application(argc, argv);
-  return RUN_ALL_TESTS();
+  return RunOnCompositor(argc, argv, [&]() -> std::optional<QProcessEnvironment> {
+    const QString failure = sway.Start(kSwayConfig, 1);
+    if (!failure.isEmpty()) {
+      std::cerr << "No compositor: " << failure.toStdString() << '\n';
+      return std::nullopt;
+    }
+    QProcessEnvironment session;
+    session.insert("WAYLAND_DISPLAY", sway.Socket());
+    return session;
+  });
 }
