@@ -11,8 +11,10 @@ std::optional<QPoint> CursorPointerMoves::Position() const {
 }
 
 void CursorPointerMoves::ShowName(const QString& name) {
-  if (name.isEmpty())
-    m_nameBox.hide();
-  else
-    m_nameBox.ShowBeside(name, QCursor::pos());
+  if (name.isEmpty()) {
+    if (m_nameBox) m_nameBox->hide();
+    return;
+  }
+  if (!m_nameBox) m_nameBox = std::make_unique<NameBox>();
+  m_nameBox->ShowBeside(name, QCursor::pos());
 }

@@ -2,6 +2,8 @@
 // A pointer source whose window system tells the pointer's place anywhere on the desktop (X11,
 // Windows): Qt's cursor gives it, and the name box is a window of our own put beside it.
 
+#include <memory>
+
 #include "monitor/NameBox.h"
 #include "monitor/PointerMoves.h"
 
@@ -13,5 +15,7 @@ class CursorPointerMoves : public PointerMoves {
   void ShowName(const QString& name) override;
 
  private:
-  NameBox m_nameBox;
+  // Made when first shown: a widget made at start would cost the resident memory of Qt's widget
+  // machinery in a program that may never show it.
+  std::unique_ptr<NameBox> m_nameBox;
 };
