@@ -19,8 +19,9 @@
 #
 # MV (default BUILD_DIR/MV, BUILD_DIR default build/) names the program measured, so that an older
 # build can be measured in the same way. MV_BEFORE names an older build to measure beside it in the
-# same run: its dwell rows come right after MV's at each kontrola, on the same machine at the same
-# load. Needs Xvfb, xdotool, cc and libxcb's headers, python3.
+# same run: its idle rows come right after MV's at each number of fields, and its dwell rows right
+# after MV's at each kontrola, on the same machine at the same load. Needs Xvfb, xdotool, cc and
+# libxcb's headers, python3.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -187,6 +188,10 @@ echo "== idle, the pointer resting for $idle_seconds s"
 for fields in 10 1000 10000; do
   start_mv "idle$fields" "$fields" 500 0
   idle "MV, $fields fields, kontrola=500" "$mv_pid"
+  if [ -n "$mv_before" ]; then
+    start_mv "idlebefore$fields" "$fields" 500 0 "$mv_before"
+    idle "MV before, $fields fields, kontrola=500" "$mv_pid"
+  fi
 done
 start_mv idle1 1000 1 0
 idle "MV, 1000 fields, kontrola=1" "$mv_pid"
