@@ -1,11 +1,5 @@
 #include "monitor/LaunchTrigger.h"
 
-#include "store/FieldList.h"
-
-std::optional<int> FieldAt(const std::vector<ActiveField>& fields, QPoint point) {
-  return NewestFieldAt(fields, point);
-}
-
 std::optional<int> LaunchTrigger::PointerIn(std::optional<int> field, qint64 nowMs) {
   if (m_paused) return std::nullopt;
   if (field != m_field) {

@@ -3,16 +3,8 @@
 // time and the launch hot key. Times come from the caller's monotonic clock, in milliseconds, so
 // that the rule holds whatever the clock.
 
-#include <QPoint>
 #include <QtGlobal>
 #include <optional>
-#include <vector>
-
-struct ActiveField;
-
-// The field under the point, as an index into the fields: where fields overlap, the newest (the
-// last in the list) counts. A field covers x <= px < x + s and y <= py < y + v.
-std::optional<int> FieldAt(const std::vector<ActiveField>& fields, QPoint point);
 
 struct TriggerSettings {
   bool dwell = true;  // start once the pointer has rested in a field for dwellMs

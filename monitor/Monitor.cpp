@@ -11,6 +11,7 @@
 #include "monitor/PointerMoves.h"
 #include "monitor/SystemLauncher.h"
 #include "monitor/SystemLog.h"
+#include "store/FieldList.h"
 #include "store/ProgramFiles.h"
 #include "store/TIniFile.h"
 
@@ -75,17 +76,15 @@ bool Monitor::Load() {
   m_poll.stop();
   m_dwell.stop();
   m_moves->ShowName({});
-  m_fields = ReadAllFields(TIniFile(m_folder + u'/' + kFieldListFileName));
+  m_fields = WatchedFields::Read(TIniFile(m_folder + u'/' + kFieldListFileName));
   m_settings = LoadSettings(TIniFile(m_folder + u'/' + kSettingsFileName));
-  if (m_fields.empty()) {
+  if (m_fields.Empty()) {
     StartSetupProgram({QStringLiteral("m")});
     return false;
   }
   m_trigger = LaunchTrigger({m_settings.cas, m_settings.key, m_settings.pocas});
   GrabHotKeys();
-  std::vector<QRect> areas;
-  for (const ActiveField& f : m_fields) areas.emplace_back(f.x, f.y, f.s, f.v);
-  m_moves->Watch(areas);
+  m_moves->Watch(m_fields.Areas());
   // An interval of 0 would look at the pointer without a pause, at the cost of a whole core.
   if (!m_moves->Reported()) m_poll.start(std::max(1, m_settings.kontrola));
   // The pointer may rest in a field already, and no move need come to tell.
@@ -115,7 +114,7 @@ void Monitor::Resume() {
 
 std::optional<int> Monitor::FieldUnderPointer() const {
   const std::optional<QPoint> position = m_moves->Position();
-  return position ? FieldAt(m_fields, *position) : std::nullopt;
+  return position ? m_fields.At(*position) : std::nullopt;
 }
 
 void Monitor::Look() {
@@ -124,7 +123,7 @@ void Monitor::Look() {
   const qint64 now = m_clock.elapsed();
   if (const std::optional<int> start = m_trigger.PointerIn(field, now)) Launch(*start);
   const std::optional<int> shown = m_trigger.NameShown();
-  m_moves->ShowName(shown ? m_fields[std::size_t(*shown)].name : QString());
+  m_moves->ShowName(shown ? m_fields.Name(*shown) : QString());
   // The start is due the dwell time after the entry, not at whichever look comes after that;
   // counted from the clock anew, as showing the box may have taken a while.
   if (const std::optional<qint64> ends = m_trigger.DwellEndsAtMs())
@@ -152,9 +151,10 @@ void Monitor::LaunchKeyPressed() {
 }
 
 void Monitor::Launch(int field) {
-  const ActiveField& f = m_fields[std::size_t(field)];
-  m_launcher.SetField(f.name);
-  const std::optional<QString> failure = StartFieldProgram(f.name, f.program, m_folder, m_launcher);
+  const QString name = m_fields.Name(field);
+  m_launcher.SetField(name);
+  const std::optional<QString> failure =
+      StartFieldProgram(name, m_fields.Program(field), m_folder, m_launcher);
   // The box goes at once, to show that the program is on its way; only after the start, which
   // hiding it (a round of the window system) would put off by a few milliseconds.
   m_moves->ShowName({});

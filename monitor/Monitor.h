@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "monitor/LaunchTrigger.h"
-#include "store/FieldList.h"
+#include "monitor/WatchedFields.h"
 #include "store/Settings.h"
 
 class GlobalHotKeys;
@@ -59,7 +59,7 @@ class Monitor : public QObject {
   SystemLauncher& m_launcher;
   GlobalHotKeys& m_hotKeys;
   Settings m_settings;
-  std::vector<ActiveField> m_fields;
+  WatchedFields m_fields;
   LaunchTrigger m_trigger{TriggerSettings{}};
   QElapsedTimer m_clock;
   std::unique_ptr<PointerMoves> m_moves;

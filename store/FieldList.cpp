@@ -35,26 +35,31 @@ std::optional<int> PositionOfKey(QStringView key) {
 }
 
 // A field's keys in one walk over its section. Of a key that stands twice, the first counts, as
-// for a look-up by name; a missing key, or one without "=", reads as the empty text or 0.
-ActiveField ReadFieldSection(const TIniFile& list, const QString& name) {
-  ActiveField f;
+// for a look-up by name; a missing key, or one without "=", reads as the empty text or 0. The
+// views last as long as the snapshot the caller holds.
+FieldView ReadFieldSection(const TIniFile& list, QStringView name) {
+  FieldView f;
   f.name = name;
   const QString* const keys[] = {&kProgram, &kColor, &kX, &kY, &kWidth, &kHeight};
   int* const numbers[] = {nullptr, &f.color, &f.x, &f.y, &f.s, &f.v};
   bool seen[std::size(keys)] = {};
-  list.ForEachKey(name, [&](QStringView key, std::optional<QStringView> value) {
+  list.ForEachKey(name.toString(), [&](QStringView key, std::optional<QStringView> value) {
     for (std::size_t k = 0; k < std::size(keys); ++k) {
       if (seen[k] || !HasProfileNameKey(key, *keys[k])) continue;
       seen[k] = true;
       if (numbers[k]) {
         *numbers[k] = ProfileInteger(value.value_or(QStringView())).value_or(0);
       } else {
-        f.program = value.value_or(QStringView()).toString();
+        f.program = value.value_or(QStringView());
       }
       return;
     }
   });
   return f;
+}
+
+ActiveField Copy(const FieldView& f) {
+  return {f.name.toString(), f.program.toString(), f.color, f.x, f.y, f.s, f.v};
 }
 
 void WriteFieldKeys(TIniFile& list, const ActiveField& f) {
@@ -129,17 +134,6 @@ void BackTheCount(TIniFile& list, int count) {
 
 }  // namespace
 
-std::optional<int> NewestFieldAt(const std::vector<ActiveField>& fields, QPoint point) {
-  // In 64 bits: the file may hold any int, and x + s must not wrap.
-  const qint64 px = point.x();
-  const qint64 py = point.y();
-  for (int i = int(fields.size()) - 1; i >= 0; --i) {
-    const ActiveField& f = fields[std::size_t(i)];
-    if (f.x <= px && px < qint64(f.x) + f.s && f.y <= py && py < qint64(f.y) + f.v) return i;
-  }
-  return std::nullopt;
-}
-
 int FieldCount(const TIniFile& list) {
   // A count the index cannot back (a hand-edited two billion) would make every reader loop that
   // long and every writer count past the integer's end.
@@ -174,13 +168,22 @@ QStringList FieldNames(const TIniFile& list) {
 
 ActiveField ReadField(const TIniFile& list, int position) {
   TIniFile::Snapshot snapshot(list);
-  return ReadFieldSection(list, FieldNameAt(list, position));
+  return Copy(ReadFieldSection(list, FieldNameAt(list, position)));
+}
+
+void ForEachField(const TIniFile& list, const std::function<void(const FieldView&)>& visit) {
+  TIniFile::Snapshot snapshot(list);
+  const int n = FieldCount(list);
+  // A position without an entry lists the empty name. The names stay where the snapshot holds
+  // them, with no copy of each.
+  std::vector<QStringView> names(static_cast<std::size_t>(n));
+  ForEachListedName(list, n, [&](int position, QStringView name) { names[position - 1] = name; });
+  for (QStringView name : names) visit(ReadFieldSection(list, name));
 }
 
 std::vector<ActiveField> ReadAllFields(const TIniFile& list) {
-  TIniFile::Snapshot snapshot(list);
   std::vector<ActiveField> fields;
-  for (const QString& name : FieldNames(list)) fields.push_back(ReadFieldSection(list, name));
+  ForEachField(list, [&](const FieldView& f) { fields.push_back(Copy(f)); });
   return fields;
 }
 

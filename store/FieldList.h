@@ -7,7 +7,9 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,14 +33,40 @@ struct ActiveField {
 
 // The field under the point, as an index into the fields in the list's order: where fields
 // overlap, the newest (the last) counts. A field covers x <= px < x + s and y <= py < y + v.
-// Both the overlay's readout and the monitor program ask this, so that they name the same field.
-std::optional<int> NewestFieldAt(const std::vector<ActiveField>& fields, QPoint point);
+// Both the overlay's readout and the monitor program ask this, so that they name the same field;
+// a Field is anything with ActiveField's x, y, s and v, so that the monitor program can keep only
+// the rectangles.
+template <class Field>
+std::optional<int> NewestFieldAt(const std::vector<Field>& fields, QPoint point) {
+  // In 64 bits: the file may hold any int, and x + s must not wrap.
+  const qint64 px = point.x();
+  const qint64 py = point.y();
+  for (int i = int(fields.size()) - 1; i >= 0; --i) {
+    const Field& f = fields[std::size_t(i)];
+    if (f.x <= px && px < qint64(f.x) + f.s && f.y <= py && py < qint64(f.y) + f.v) return i;
+  }
+  return std::nullopt;
+}
 
 int FieldCount(const TIniFile& list);
 QString FieldNameAt(const TIniFile& list, int position);
 // The names at positions 1..FieldCount, read from one snapshot of the file.
 QStringList FieldNames(const TIniFile& list);
 ActiveField ReadField(const TIniFile& list, int position);
+// A listed field as read, its texts seen in the file's parsed copy: they last until the visitor
+// returns.
+struct FieldView {
+  QStringView name;
+  QStringView program;
+  int color = 0;
+  int x = 0;
+  int y = 0;
+  int s = 0;
+  int v = 0;
+};
+// Every listed field in position order, from one snapshot of the file, with no copy of its texts:
+// for a reader that keeps the fields in a form of its own.
+void ForEachField(const TIniFile& list, const std::function<void(const FieldView&)>& visit);
 // Every listed field in position order, from one snapshot of the file.
 std::vector<ActiveField> ReadAllFields(const TIniFile& list);
 // The same, read anew only when the list may give something new since the last call: the file

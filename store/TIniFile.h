@@ -41,7 +41,8 @@ class TIniFile {
   // Every key line of the first section of the name, in the file's order: the key's name trimmed
   // of blanks, and its value as ReadString gives it, nothing for a line without "=". A key that
   // stands twice is visited twice; reads by name give the first. For a run of reads over a whole
-  // section, with no look-up per key. The views last until the visitor returns.
+  // section, with no look-up per key. The views last until the visitor returns; within a snapshot
+  // in which nothing is written, until the snapshot ends.
   using KeyVisitor = ProfileDocument::KeyVisitor;
   void ForEachKey(const QString& section, const KeyVisitor& visit) const;
   // How many lines the first section of the name holds below its header, blank lines and

@@ -1,25 +1,29 @@
-// When the monitor program starts a field's program, on a clock the test drives: the hit test
-// with its newest-wins rule, the dwell and the launch key, once per visit, and the pause.
+// When the monitor program starts a field's program, on a clock the test drives: the fields it
+// keeps, with the hit test's newest-wins rule, the dwell and the launch key, once per visit, and
+// the pause.
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
 #include "monitor/LaunchTrigger.h"
+#include "monitor/WatchedFields.h"
 #include "store/FieldList.h"
 
 namespace {
 
-ActiveField Field(int x, int y, int s, int v) { return {"", "", 0, x, y, s, v}; }
+FieldView Field(int x, int y, int s, int v) { return {{}, {}, 0, x, y, s, v}; }
 
-TEST(FieldAtTest, CoversItsPixelsAndTheNewestWins) {
-  const std::vector<ActiveField> fields = {
-      Field(0, 0, 100, 100),           // 0: oldest
-      Field(50, 50, 100, 100),         // 1: newer, over the corner of 0
-      Field(500, 0, 0, 10),            // 2: no width, covers nothing
-      Field(INT_MAX - 5, 0, 100, 10),  // 3: its right edge lies beyond any int
-      Field(300, 300, -5, 10),         // 4: a width below 0 covers nothing
-  };
+TEST(WatchedFieldsTest, CoversItsPixelsAndTheNewestWins) {
+  WatchedFields fields;
+  for (const FieldView& f : {
+           Field(0, 0, 100, 100),           // 0: oldest
+           Field(50, 50, 100, 100),         // 1: newer, over the corner of 0
+           Field(500, 0, 0, 10),            // 2: no width, covers nothing
+           Field(INT_MAX - 5, 0, 100, 10),  // 3: its right edge lies beyond any int
+           Field(300, 300, -5, 10),         // 4: a width below 0 covers nothing
+       })
+    fields.Add(f);
   const struct {
     const char* why;
     QPoint point;
@@ -37,8 +41,24 @@ TEST(FieldAtTest, CoversItsPixelsAndTheNewestWins) {
       {"a field reaching past INT_MAX does not wrap round", {INT_MAX, 5}, 3},
       {"a negative width", {298, 305}, std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(FieldAt(fields, c.point), c.field) << c.why;
-  EXPECT_EQ(FieldAt({}, {0, 0}), std::nullopt) << "no fields";
+  for (const auto& c : cases) EXPECT_EQ(fields.At(c.point), c.field) << c.why;
+  EXPECT_EQ(WatchedFields().At({0, 0}), std::nullopt) << "no fields";
+}
+
+// Each field's name and program come back as the list gave them, the first field's, a last one's,
+// empty ones beside others and texts beyond ASCII alike.
+TEST(WatchedFieldsTest, GivesEachFieldItsOwnNameAndProgram) {
+  const QString texts[][2] = {{"Poznámky", "C:\\WINDOWS\\NOTEPAD.EXE"},
+                              {"", "/usr/bin/true"},
+                              {"Roh", ""},
+                              {"", ""},
+                              {"Žluťoučký kůň", "/opt/pěl ódy --ď"}};
+  WatchedFields fields;
+  for (const auto& [name, program] : texts) fields.Add({name, program, 0, 0, 0, 1, 1});
+  for (int i = 0; i < int(std::size(texts)); ++i) {
+    EXPECT_EQ(fields.Name(i), texts[i][0]) << i;
+    EXPECT_EQ(fields.Program(i), texts[i][1]) << i;
+  }
 }
 
 // One thing that happens at a moment, and what the trigger must answer.
