@@ -27,6 +27,8 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-xkb-uti
 # locale's sources to run its checks.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix)
 WINE_PACKAGES=(wine wine64 locales)
+# What scripts/windows-installer.sh needs: NSIS and zip.
+INSTALLER_PACKAGES=(nsis zip)
 # What scripts/qt-for-windows.sh needs beside MinGW-w64 to build Qt for Windows from source.
 QT_FOR_WINDOWS_PACKAGES=(cmake ninja-build qt6-base-dev qt6-base-dev-tools xz-utils)
 
