@@ -1,6 +1,7 @@
 #include "tests/e2e/MVsetupCopy.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -22,27 +23,55 @@ MVsetupCopy::MVsetupCopy(VirtualDesktop& desktop) : m_desktop(desktop) {
   const QString program = m_folder.filePath(QStringLiteral("MVsetup"));
   if (!QFile::copy(QStringLiteral(MV_SETUP_EXECUTABLE), program))
     throw DriveError("cannot copy " MV_SETUP_EXECUTABLE);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  // Under LeakSanitizer: what the X11 side of Qt keeps to the end is not the program's.
+  environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                     QStringLiteral("suppressions=" MV_E2E_SOURCE_DIR "/../lsan-x11.supp"));
+  m_program.setProgram(program);
+  m_name = QFileInfo(program).fileName();
+  Prepare(desktop, environment);
+}
+
+MVsetupCopy::MVsetupCopy(VirtualDesktop& desktop, const UnderWine& build) : m_desktop(desktop) {
+  if (!m_folder.isValid()) throw DriveError("no temporary folder");
+  const QDir from(build.folder);
+  if (!from.exists(QStringLiteral("MVsetup.exe")))
+    throw DriveError("no MVsetup.exe in " + build.folder.toStdString());
+  QDirIterator files(build.folder, QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    const QString file = files.next();
+    const QString to = m_folder.filePath(from.relativeFilePath(file));
+    if (!QDir().mkpath(QFileInfo(to).path()) || !QFile::copy(file, to))
+      throw DriveError("cannot copy " + file.toStdString());
+  }
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  // Wine takes its ANSI code page, Windows-1250, from the locale's name.
+  environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("cs_CZ.UTF-8"));
+  environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+  // Nothing beside the deployed folder: the program must find every DLL it loads there.
+  environment.remove(QStringLiteral("WINEPATH"));
+  m_program.setProgram(QStringLiteral("wine"));
+  m_launcher = QStringList{m_folder.filePath(QStringLiteral("MVsetup.exe"))};
+  m_name = QStringLiteral("mvsetup.exe");
+  Prepare(desktop, environment);
+}
+
+void MVsetupCopy::Prepare(VirtualDesktop& desktop, QProcessEnvironment environment) {
   for (const char* sub : {"xdg", "config", "runtime"})
     if (!QDir(m_folder.path()).mkdir(QString::fromLatin1(sub)))
       throw DriveError(std::string("cannot make the folder ") + sub);
   QFile::setPermissions(m_folder.filePath(QStringLiteral("runtime")),
                         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), m_folder.filePath(QStringLiteral("xdg")));
   environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
                      m_folder.filePath(QStringLiteral("config")));
   environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
                      m_folder.filePath(QStringLiteral("runtime")));
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   environment.insert(QStringLiteral("DISPLAY"), desktop.Display());
-  // Under LeakSanitizer: what the X11 side of Qt keeps to the end is not the program's.
-  environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                     QStringLiteral("suppressions=" MV_E2E_SOURCE_DIR "/../lsan-x11.supp"));
   m_program.setProcessEnvironment(environment);
   m_program.setWorkingDirectory(m_folder.path());
   m_program.setProcessChannelMode(QProcess::MergedChannels);
-  m_program.setProgram(program);
 }
 
 MVsetupCopy::~MVsetupCopy() {
@@ -71,10 +100,15 @@ Settings MVsetupCopy::SavedSettings() const {
 }
 
 WindowId MVsetupCopy::Start() {
+  Launch({});
+  return WaitForFocused(kMainTitle);
+}
+
+void MVsetupCopy::Launch(const QStringList& arguments) {
+  m_program.setArguments(m_launcher + arguments);
   m_program.start();
   if (!m_program.waitForStarted(kEndMs))
     throw DriveError("MVsetup did not start: " + m_program.errorString().toStdString());
-  return WaitForFocused(kMainTitle);
 }
 
 int MVsetupCopy::Quit() {
@@ -172,9 +206,7 @@ WindowId MVsetupCopy::ClosePreview() {
   return WaitForFocused(kMainTitle);
 }
 
-WindowId MVsetupCopy::WaitForMenu() {
-  return m_desktop.WaitForDropDownMenu(QFileInfo(m_program.program()).fileName());
-}
+WindowId MVsetupCopy::WaitForMenu() { return m_desktop.WaitForDropDownMenu(m_name); }
 
 WindowId MVsetupCopy::OpenSettingsFromMenu() {
   m_desktop.Key({QStringLiteral("alt+m"), QStringLiteral("o")});

@@ -4,8 +4,10 @@
 // end-to-end tests and the screenshot tour both walk through the windows with these steps.
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -22,12 +24,20 @@ inline const QString kHelpTitle = QStringLiteral("Nápověda programu Mivok");
 inline const QString kAboutTitle = QStringLiteral("O programu MV");
 QString EditFieldTitle(const QString& name);
 
+// The Windows build, deployed into a folder (scripts/windows-deploy.sh), run under Wine in the
+// prefix that WINEPREFIX names, with the Czech locale.
+struct UnderWine {
+  QString folder;
+};
+
 class MVsetupCopy {
  public:
   // A fresh folder with the program in it. The machine-wide and the user's configuration folders
   // (XDG_CONFIG_DIRS, XDG_CONFIG_HOME) lie in it as well, so the autostart entry the general
   // settings write stays in it.
   explicit MVsetupCopy(VirtualDesktop& desktop);
+  // A fresh folder with the whole deployed folder in it.
+  MVsetupCopy(VirtualDesktop& desktop, const UnderWine& build);
   // Ends a program still running.
   ~MVsetupCopy();
   MVsetupCopy(const MVsetupCopy&) = delete;
@@ -47,6 +57,8 @@ class MVsetupCopy {
 
   // Starts the program and waits for its main window to have the focus.
   WindowId Start();
+  // Starts the program with these arguments and returns at once.
+  void Launch(const QStringList& arguments);
   // Presses "&Konec" and waits for the program to end; returns its exit code.
   int Quit();
   // What the program printed so far.
@@ -90,6 +102,8 @@ class MVsetupCopy {
   VirtualDesktop& desktop() { return m_desktop; }
 
  private:
+  // Makes the folders and the environment that every copy has.
+  void Prepare(VirtualDesktop& desktop, QProcessEnvironment environment);
   // Waits for the overlay to show and to cover the whole screen.
   WindowId WaitForOverlay();
   WindowId WaitForFocused(const QString& title);
@@ -98,4 +112,6 @@ class MVsetupCopy {
   QPoint m_dragEnd;
   QTemporaryDir m_folder;
   QProcess m_program;
+  QStringList m_launcher;  // what comes before the arguments: the program's path under Wine
+  QString m_name;          // the program's file name, its windows' class
 };

@@ -1,9 +1,5 @@
 // The Run keys and the file stamp against Wine's registry and file system.
 
-#include <windows.h>
-// After windows.h, whose declarations it uses.
-#include <sddl.h>
-
 #include <ctime>
 #include <functional>
 #include <iterator>
@@ -12,6 +8,7 @@
 
 #include "store/RunKey.h"
 #include "store/WindowsFileStamp.h"
+#include "tests/wine/MachineRunKey.h"
 #include "tests/wine/WineCheck.h"
 
 namespace {
@@ -99,24 +96,6 @@ void RunKeyCases(WineChecks& check) {
   key->Close();
 }
 
-// The machine's Run key with a list of rights that lets everyone have all of it, or only read it,
-// as Windows lets a user who is no administrator. Wine keeps to the list; the key's owner may
-// always change it back.
-bool LetEveryone(const char* rights) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKeyPath, 0, READ_CONTROL | WRITE_DAC, &key) !=
-      ERROR_SUCCESS)
-    return false;
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  const std::string list = std::string("D:P(A;;") + rights + ";;;WD)";
-  bool ok = ConvertStringSecurityDescriptorToSecurityDescriptorA(list.c_str(), SDDL_REVISION_1,
-                                                                 &descriptor, nullptr);
-  if (ok) ok = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor) == ERROR_SUCCESS;
-  LocalFree(descriptor);
-  RegCloseKey(key);
-  return ok;
-}
-
 bool SetUserEntry(const std::string& path) {
   HKEY key = nullptr;
   if (RegCreateKeyExA(HKEY_CURRENT_USER, kRunKeyPath, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
@@ -144,7 +123,7 @@ void UserRunKeyCases(WineChecks& check) {
     check.Expect(ReadEntry().status == ERROR_FILE_NOT_FOUND, "the remove takes the entry away");
   }
 
-  check.Expect(LetEveryone("KR"), "the machine's Run key is made read-only");
+  check.Expect(LetEveryoneHaveMachineRunKey(false), "the machine's Run key is made read-only");
   const std::unique_ptr<RunKey> key = MakePlatformRunKey();
   check.Expect(key->Open(), "a user who may not write the machine's key opens their own");
   check.Expect(key->SetValue(kEntry, path), "that user's set succeeds");
@@ -155,7 +134,7 @@ void UserRunKeyCases(WineChecks& check) {
   check.Expect(ReadEntry(HKEY_CURRENT_USER).status == ERROR_FILE_NOT_FOUND,
                "that user's remove takes their entry away");
   key->Close();
-  check.Expect(LetEveryone("KA"), "the machine's Run key is writable again");
+  check.Expect(LetEveryoneHaveMachineRunKey(true), "the machine's Run key is writable again");
 }
 
 bool WriteWhole(const std::wstring& path, const std::string& bytes) {
