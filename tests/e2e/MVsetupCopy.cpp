@@ -48,7 +48,7 @@ MVsetupCopy::MVsetupCopy(VirtualDesktop& desktop, const UnderWine& build) : m_de
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   // Wine takes its ANSI code page, Windows-1250, from the locale's name.
   environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("cs_CZ.UTF-8"));
-  environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+  environment.insert(QStringLiteral("WINEDEBUG"), build.wineDebug);
   // Nothing beside the deployed folder: the program must find every DLL it loads there.
   environment.remove(QStringLiteral("WINEPATH"));
   m_program.setProgram(QStringLiteral("wine"));

@@ -28,6 +28,7 @@ QString EditFieldTitle(const QString& name);
 // prefix that WINEPREFIX names, with the Czech locale.
 struct UnderWine {
   QString folder;
+  QString wineDebug = QStringLiteral("-all");  // WINEDEBUG: what Wine reports besides
 };
 
 class MVsetupCopy {

@@ -1,8 +1,10 @@
 // The README's screenshots: every window of the real program, on a desktop of its own, reached by
 // the same steps as the end-to-end tests. scripts/screenshots.sh builds and runs this.
 //
-//   mvscreenshots <folder>      writes main-window.png, editor.png, overlay-selection.png,
-//                               overlay-preview.png, settings.png, help.png and about.png
+//   mvscreenshots <folder> [<Windows folder>]
+//     writes main-window.png, editor.png, overlay-selection.png, overlay-preview.png,
+//     settings.png, help.png and about.png; of the deployed Windows build under Wine when its
+//     folder is given (scripts/screenshots.sh --windows).
 
 #include <QDir>
 #include <QGuiApplication>
@@ -53,14 +55,21 @@ void TakeScreen(VirtualDesktop& desktop, const QString& path) {
   Save(SettledPicture(desktop, QRect(QPoint(0, 0), desktop.GrabScreen().size())), path);
 }
 
-void Tour(VirtualDesktop& desktop, const QDir& folder) {
-  MVsetupCopy copy(desktop);
+// The programs the fields start, as the system names them.
+struct Programs {
+  QString notes;
+  QString calculator;
+  QString screenSaver;
+  QString browser;
+};
+
+void Tour(VirtualDesktop& desktop, MVsetupCopy& copy, const Programs& programs,
+          const QDir& folder) {
   const QString calculator = QStringLiteral("Kalkulačka");
   copy.WriteFields({
-      {QStringLiteral("Poznámkový blok"), QStringLiteral("/usr/bin/mousepad"), 255, 0, 0, 120, 80},
-      {calculator, QStringLiteral("/usr/bin/galculator"), 0x00B000, 904, 0, 120, 80},
-      {QStringLiteral("Spořič obrazovky"),
-       QStringLiteral("/usr/bin/xscreensaver-command -activate"), 0xD07000, 0, 748, 1024, 20},
+      {QStringLiteral("Poznámkový blok"), programs.notes, 255, 0, 0, 120, 80},
+      {calculator, programs.calculator, 0x00B000, 904, 0, 120, 80},
+      {QStringLiteral("Spořič obrazovky"), programs.screenSaver, 0xD07000, 0, 748, 1024, 20},
   });
   // The pointer out of the way of the windows.
   desktop.MouseMove({1000, 600});
@@ -87,7 +96,7 @@ void Tour(VirtualDesktop& desktop, const QDir& folder) {
   desktop.MouseUp();
   desktop.WaitUntilActive(mainWindow);
   copy.OpenNewField();
-  copy.TypeNameAndProgram(QStringLiteral("Prohlížeč"), QStringLiteral("/usr/bin/firefox"));
+  copy.TypeNameAndProgram(QStringLiteral("Prohlížeč"), programs.browser);
   copy.StartAreaSelection();
   copy.PressAndDrag({500, 250}, {820, 430});
   TakeScreen(desktop, folder.filePath(QStringLiteral("overlay-selection.png")));
@@ -108,8 +117,8 @@ void Tour(VirtualDesktop& desktop, const QDir& folder) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 2) {
-    std::cerr << "usage: mvscreenshots <folder>\n";
+  if (argc != 2 && argc != 3) {
+    std::cerr << "usage: mvscreenshots <folder> [<deployed Windows folder>]\n";
     return 2;
   }
   try {
@@ -118,7 +127,21 @@ int main(int argc, char* argv[]) {
     VirtualDesktop desktop(QSize(1024, 768));
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication application(argc, argv);
-    Tour(desktop, folder);
+    if (argc == 2) {
+      MVsetupCopy copy(desktop);
+      Tour(desktop, copy,
+           {QStringLiteral("/usr/bin/mousepad"), QStringLiteral("/usr/bin/galculator"),
+            QStringLiteral("/usr/bin/xscreensaver-command -activate"),
+            QStringLiteral("/usr/bin/firefox")},
+           folder);
+    } else {
+      MVsetupCopy copy(desktop, UnderWine{QString::fromLocal8Bit(argv[2])});
+      Tour(desktop, copy,
+           {QStringLiteral("C:\\Windows\\notepad.exe"), QStringLiteral("C:\\Windows\\calc.exe"),
+            QStringLiteral("C:\\Windows\\System32\\scrnsave.scr /s"),
+            QStringLiteral("iexplore.exe")},
+           folder);
+    }
     return 0;
   } catch (const DriveError& error) {
     std::cerr << "mvscreenshots: " << error.what() << '\n';
