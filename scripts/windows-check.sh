@@ -1,61 +1,48 @@
 #!/usr/bin/env bash
-# The Windows build, made and checked on Linux:
-# 1. with a Qt for Windows in MV_WINDOWS_QT (the prefix that scripts/qt-for-windows.sh prints),
-#    every program of the Windows build linked against it with MinGW-w64; without one, every
-#    source of the Windows build, as CMake chooses them for Windows, compiled by MinGW-w64 against
-#    the machine's Qt headers with -fsyntax-only (moc's and rcc's output included). CI uses the
-#    second way until Qt for Windows builds from the script;
-# 2. either way, checked to hold every source of the programs that is not another platform's;
-# 3. under Wine, in one prefix made for the run, with the Czech locale: the Windows services
-#    without Qt (the Run keys, the file stamp), and the profile files of the Linux build read
-#    through the Windows profile services.
-# Usage: windows-check.sh [Linux build folder that holds or may build profile_writer; default
-# $BUILD_DIR]. MV_SKIP_WINE=1 leaves out part 3 for a developer without Wine; CI never sets it,
-# and without Wine part 3 fails.
+# The Windows build, made and run on Linux:
+# 1. Qt for Windows from the machine's cache (scripts/qt-for-windows.sh builds it the first time);
+# 2. every program of the Windows build linked against it with MinGW-w64, and checked to hold
+#    every source of the program that is not another platform's;
+# 3. the programs' folder deployed (scripts/windows-deploy.sh), the installer and the portable zip
+#    built from it (scripts/windows-installer.sh), all in build-windows/;
+# 4. under Wine, in one prefix made for the run, with the Czech locale: the Windows services
+#    without Qt (the Run keys, the file stamp), the profile files of the Linux build read through
+#    the Windows profile services, and the end-to-end tests of the deployed MVsetup and of the
+#    installer (tests/wine-e2e), driven with real input on a desktop of their own.
+# Usage: windows-check.sh [Linux build folder that holds or may build profile_writer and
+# wine_e2e_tests; default $BUILD_DIR]. MV_SKIP_WINE=1 leaves out part 4 for a developer without
+# Wine; CI never sets it, and without Wine part 4 fails.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 linux_build=${1:-$BUILD_DIR}
 skip_wine=${MV_SKIP_WINE:-0}
 if [ "$skip_wine" = 1 ]; then
-  mv_install "${WINDOWS_PACKAGES[@]}"
+  mv_install "${WINDOWS_PACKAGES[@]}" "${INSTALLER_PACKAGES[@]}"
 else
-  mv_install "${WINDOWS_PACKAGES[@]}" "${WINE_PACKAGES[@]}"
+  # The Linux build's packages too, for the Linux side of the checks and the desktop they drive.
+  mv_install "${WINDOWS_PACKAGES[@]}" "${INSTALLER_PACKAGES[@]}" "${WINE_PACKAGES[@]}" \
+    "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 fi
 
 started=$SECONDS
 phase() { echo "windows-check: $1 ($((SECONDS - started)) s)"; }
 jobs=$(nproc)
 
-toolchain=$ROOT_DIR/cmake/MinGW-w64.cmake
+qt=$(bash "$ROOT_DIR/scripts/qt-for-windows.sh" | tail -n 1)
+phase "Qt for Windows is in $qt"
+
 windows=$ROOT_DIR/build-windows
-qt=${MV_WINDOWS_QT:-}
-if [ -n "$qt" ]; then
-  cmake -S "$ROOT_DIR" -B "$windows" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DMV_WINDOWS_QT="$qt" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DBUILD_TESTING=OFF \
-    -DMV_BENCH=OFF >/dev/null
-  cmake --build "$windows" -j "$jobs"
-  phase "the Windows build is linked against the Qt for Windows in $qt"
-  compiled=$windows/compile_commands.json
-else
-  syntax=$ROOT_DIR/build-windows-syntax
-  cmake -S "$ROOT_DIR" -B "$syntax" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DMV_WINDOWS_QT= \
-    -DMV_SYNTAX_ONLY=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DBUILD_TESTING=OFF \
-    -DMV_BENCH=OFF >/dev/null
-  cmake --build "$syntax" -j "$jobs"
-  phase "every source of the Windows build passes MinGW's syntax check"
-  compiled=$syntax/compile_commands.json
-  # The checks under Wine need no Qt library.
-  cmake -S "$ROOT_DIR" -B "$windows" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DMV_WINDOWS_QT= \
-    -DBUILD_TESTING=OFF -DMV_BENCH=OFF >/dev/null
-  cmake --build "$windows" -j "$jobs" --target windows_services_test profile_read_test
-  phase "the checks for Wine are built"
-fi
+cmake -S "$ROOT_DIR" -B "$windows" -DCMAKE_TOOLCHAIN_FILE="$ROOT_DIR/cmake/MinGW-w64.cmake" \
+  -DMV_WINDOWS_QT="$qt" -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+  -DBUILD_TESTING=OFF -DMV_BENCH=OFF >/dev/null
+cmake --build "$windows" -j "$jobs"
+phase "the Windows build is linked"
 
 # A source that CMake leaves out of the Windows build would go unseen: each source of the programs
 # that is not another platform's file (by its name: POSIX, Linux, X11, XDG, freedesktop.org's
 # services, wlroots, the Wayland layer shell, KWin) must be in it.
 forgotten=0
 while IFS= read -r source; do
-  if ! grep -qF "\"file\": \"$ROOT_DIR/$source\"" "$compiled"; then
+  if ! grep -qF "\"file\": \"$ROOT_DIR/$source\"" "$windows/compile_commands.json"; then
     echo "windows-check: $source is not in the Windows build" >&2
     forgotten=1
   fi
@@ -65,6 +52,11 @@ done < <(cd "$ROOT_DIR" && find app keys monitor store windows -name '*.cpp' \
   ! -iname '*layershell*.cpp' ! -iname '*kwin*.cpp' | sort)
 if [ "$forgotten" != 0 ]; then exit 1; fi
 
+folder=$windows/Mivok
+bash "$ROOT_DIR/scripts/windows-deploy.sh" "$windows" "$folder"
+installer=$(bash "$ROOT_DIR/scripts/windows-installer.sh" "$folder" "$windows/installer")
+phase "deployed, with the installer and the portable zip"
+
 if [ "$skip_wine" = 1 ]; then
   echo "windows-check: MV_SKIP_WINE=1: nothing was run under Wine" >&2
   exit 0
@@ -73,7 +65,7 @@ fi
 if [ ! -f "$linux_build/CMakeCache.txt" ]; then
   cmake -S "$ROOT_DIR" -B "$linux_build" -DBUILD_TESTING=ON >/dev/null
 fi
-cmake --build "$linux_build" -j "$jobs" --target profile_writer
+cmake --build "$linux_build" -j "$jobs" --target profile_writer wine_e2e_tests monitor_wine_tests
 phase "the Linux side of the checks is built"
 
 work=$(mktemp -d)
@@ -116,6 +108,13 @@ czech timeout 120 wine "$windows/tests/wine/profile_read_test.exe" \
 czech timeout 120 wine "$windows/tests/wine/windows_services_test.exe" || failed=1
 phase "the Windows services ran under Wine"
 
+# A failed case leaves a picture of the screen in build-windows/wine-e2e-output/.
+MV_WINDOWS_FOLDER=$folder MV_WINDOWS_TOOLS=$windows/tests/wine MV_WINDOWS_INSTALLER=$installer \
+  MV_E2E_OUTPUT=$windows/wine-e2e-output timeout 1200 "$linux_build/tests/wine-e2e/wine_e2e_tests" ||
+  failed=1
+phase "the end-to-end tests ran under Wine"
+MV_WINDOWS_FOLDER=$folder timeout 900 "$linux_build/tests/monitor_wine_tests" || failed=1
+phase "MV.exe ran under Wine"
 if [ "$failed" != 0 ]; then
   echo "windows-check: a check under Wine failed" >&2
   exit 1
