@@ -31,6 +31,11 @@ qt=$(bash "$ROOT_DIR/scripts/qt-for-windows.sh" | tail -n 1)
 phase "Qt for Windows is in $qt"
 
 windows=$ROOT_DIR/build-windows
+# A build folder made against another Qt keeps that Qt's package files in its cache.
+if [ -f "$windows/CMakeCache.txt" ] &&
+  ! grep -qxF "Qt6_DIR:PATH=$qt/lib/cmake/Qt6" "$windows/CMakeCache.txt"; then
+  rm -rf "$windows"
+fi
 cmake -S "$ROOT_DIR" -B "$windows" -DCMAKE_TOOLCHAIN_FILE="$ROOT_DIR/cmake/MinGW-w64.cmake" \
   -DMV_WINDOWS_QT="$qt" -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
   -DBUILD_TESTING=OFF -DMV_BENCH=OFF >/dev/null
