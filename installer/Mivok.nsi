@@ -15,6 +15,7 @@ ManifestDPIAware true
 
 !include MUI2.nsh
 !include FileFunc.nsh
+!include Sections.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Mivok"
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
@@ -96,6 +97,7 @@ Function un.onInit
   ${GetParameters} $0
   ClearErrors
   ${GetOptions} $0 "/DELETEDATA" $1
-  IfErrors +2
-    SectionSetFlags ${DeleteData} ${SF_SELECTED}
+  IfErrors keep
+    !insertmacro SelectSection ${DeleteData}
+  keep:
 FunctionEnd
