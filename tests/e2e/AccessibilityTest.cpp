@@ -14,8 +14,6 @@
 #include "tests/e2e/MVsetupCopy.h"
 #include "tests/e2e/VirtualDesktop.h"
 
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace {
 
 using namespace AtSpiState;

@@ -18,7 +18,6 @@
 #include "tests/e2e/MonitorCopy.h"
 #include "tests/e2e/VirtualDesktop.h"
 
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 void PrintTo(const QRect& r, std::ostream* out) {
   *out << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height();
 }

@@ -54,6 +54,7 @@ MVsetupCopy::MVsetupCopy(VirtualDesktop& desktop, const UnderWine& build) : m_de
   m_program.setProgram(QStringLiteral("wine"));
   m_launcher = QStringList{m_folder.filePath(QStringLiteral("MVsetup.exe"))};
   m_name = QStringLiteral("mvsetup.exe");
+  m_underWine = true;
   Prepare(desktop, environment);
 }
 
@@ -113,8 +114,14 @@ void MVsetupCopy::Launch(const QStringList& arguments) {
 
 int MVsetupCopy::Quit() {
   WaitForFocused(kMainTitle);
-  m_desktop.Key(QStringLiteral("alt+k"));
-  if (!m_program.waitForFinished(kEndMs)) throw DriveError("MVsetup did not end on \"&Konec\"");
+  if (m_underWine) {
+    m_desktop.KeyUntil(
+        QStringLiteral("alt+k"), [this] { return m_program.waitForFinished(50); },
+        QStringLiteral("MVsetup to end on \"&Konec\""));
+  } else {
+    m_desktop.Key(QStringLiteral("alt+k"));
+    if (!m_program.waitForFinished(kEndMs)) throw DriveError("MVsetup did not end on \"&Konec\"");
+  }
   return m_program.exitStatus() == QProcess::NormalExit ? m_program.exitCode() : -1;
 }
 
@@ -196,7 +203,13 @@ WindowId MVsetupCopy::EditSelected(const QString& name) {
 }
 
 WindowId MVsetupCopy::OpenPreview() {
-  m_desktop.Key(QStringLiteral("alt+c"));
+  if (m_underWine) {
+    m_desktop.KeyUntil(
+        QStringLiteral("alt+c"), [this] { return m_desktop.Shows(kOverlayTitle); },
+        QStringLiteral("the preview"));
+  } else {
+    m_desktop.Key(QStringLiteral("alt+c"));
+  }
   return WaitForOverlay();
 }
 

@@ -9,11 +9,17 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <ostream>
 #include <vector>
 
 #include "store/FieldList.h"
 #include "store/Settings.h"
 #include "tests/e2e/VirtualDesktop.h"
+
+// A failed check shows the text, not its UTF-16 units.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 // The windows' titles, by which the steps find them.
 inline const QString kMainTitle = QStringLiteral("Nastavení Mivok");
@@ -30,6 +36,10 @@ struct UnderWine {
   QString folder;
   QString wineDebug = QStringLiteral("-all");  // WINEDEBUG: what Wine reports besides
 };
+// Where a Windows program under Wine sees a file of this machine: drive Z: is the root.
+inline QString PathUnderWine(const QString& path) {
+  return QString(QStringLiteral("Z:") + path).replace(u'/', u'\\');
+}
 
 class MVsetupCopy {
  public:
@@ -115,4 +125,5 @@ class MVsetupCopy {
   QProcess m_program;
   QStringList m_launcher;  // what comes before the arguments: the program's path under Wine
   QString m_name;          // the program's file name, its windows' class
+  bool m_underWine = false;
 };

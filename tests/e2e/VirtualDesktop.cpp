@@ -222,6 +222,24 @@ void VirtualDesktop::WaitFor(const std::function<bool()>& condition, const QStri
   }
 }
 
+void VirtualDesktop::KeyUntil(const QString& key, const std::function<bool()>& done,
+                              const QString& what) {
+  QElapsedTimer waited;
+  waited.start();
+  QElapsedTimer sinceKey;
+  Key(key);
+  sinceKey.start();
+  while (!done()) {
+    if (waited.elapsed() > std::chrono::milliseconds(kPatience).count())
+      Fail(QStringLiteral("gave up waiting for ") + what);
+    if (sinceKey.elapsed() > 3000) {
+      Key(key);
+      sinceKey.restart();
+    }
+    QThread::msleep(20);
+  }
+}
+
 QStringList VirtualDesktop::VisibleWindowsWith(const QString& property, const QString& pattern) {
   return Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), property, pattern},
                  true)
@@ -268,9 +286,12 @@ WindowId VirtualDesktop::WaitForDropDownMenu(const QString& program) {
   return found;
 }
 
+bool VirtualDesktop::Shows(const QString& title) {
+  return !VisibleWindowsWith(QStringLiteral("--name"), ExactName(title)).isEmpty();
+}
+
 void VirtualDesktop::WaitUntilGone(const QString& title) {
-  WaitFor([&] { return VisibleWindowsWith(QStringLiteral("--name"), ExactName(title)).isEmpty(); },
-          QStringLiteral("the window \"%1\" to go").arg(title));
+  WaitFor([&] { return !Shows(title); }, QStringLiteral("the window \"%1\" to go").arg(title));
 }
 
 void VirtualDesktop::WaitUntilActive(WindowId window) {

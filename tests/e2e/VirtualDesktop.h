@@ -78,6 +78,8 @@ class VirtualDesktop {
   WindowId WaitForDropDownMenu(const QString& program);
   // The visible windows whose title matches xdotool's regular expression.
   QList<WindowId> VisibleWindowsTitled(const QString& pattern);
+  // Whether a window of exactly this title shows.
+  bool Shows(const QString& title);
   // Waits until no window of this title is visible.
   void WaitUntilGone(const QString& title);
   // Waits until the window has the keyboard focus, so that the keys that follow go to it.
@@ -89,6 +91,10 @@ class VirtualDesktop {
   // Waits for a condition that a step of the program brings; `what` names it in the error.
   // The bound only stops a run that would otherwise hang.
   void WaitFor(const std::function<bool()>& condition, const QString& what);
+  // For a program under Wine, which takes the keyboard's state anew when its window gets the
+  // focus and may then drop a key that came just before: the key again every few seconds until
+  // it has done what it should.
+  void KeyUntil(const QString& key, const std::function<bool()>& done, const QString& what);
 
   // The visible windows with their titles, for a report.
   QStringList VisibleWindows();

@@ -42,9 +42,6 @@ bool WaitFor(const std::function<bool()>& condition) {
   return true;
 }
 
-// Where Wine shows a file of the Linux file system: on drive Z:, in Windows' form.
-QString WindowsPath(const QString& path) { return "Z:" + QDir::toNativeSeparators(path); }
-
 class MonitorUnderWine : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -115,11 +112,6 @@ class MonitorUnderWine : public ::testing::Test {
     return QString::fromUtf8(log.readAll());
   }
 
-  // Whether a window of exactly this title shows.
-  bool Shows(const QString& title) {
-    return m_desktop->VisibleWindows().join(u'\n').contains(u'"' + title + u'"');
-  }
-
   VirtualDesktop* m_desktop = VirtualDesktop::Current();
   QTemporaryDir m_dir;
   QString m_folder;
@@ -160,7 +152,7 @@ TEST_F(MonitorUnderWine, TheLaunchKeyStartsTheProgram) {
   EXPECT_TRUE(WaitFor([&] {
     m_desktop->Key(QStringLiteral("ctrl+shift+F11"));
     QThread::msleep(1000);
-    return Shows(kSetupMessageTitle);
+    return m_desktop->Shows(kSetupMessageTitle);
   })) << "the launch key started nothing";
   EXPECT_FALSE(Log().contains(QString::fromUtf8("používá jiný program")));
 }
@@ -194,7 +186,7 @@ TEST_F(MonitorUnderWine, AProgramThatCannotStartOrOpenIsLoggedWithWhy) {
     m_desktop->MouseMove({x, 150});
     x += 300;
     const QString message =
-        QStringLiteral("Pole „%1“: ").arg(c.field) + c.says.arg(WindowsPath(Path(c.file)));
+        QStringLiteral("Pole „%1“: ").arg(c.field) + c.says.arg(PathUnderWine(Path(c.file)));
     EXPECT_TRUE(WaitFor([&] { return Log().contains(message); })) << message.toStdString();
   }
   EXPECT_EQ(m_monitor.state(), QProcess::Running);

@@ -54,12 +54,11 @@ QString WindowsTool(const char* name) {
   return QDir(qEnvironmentVariable("MV_WINDOWS_TOOLS")).filePath(QString::fromLatin1(name));
 }
 
-// The value as the monitor program reads it: GetPrivateProfileStringA's bytes. Wine's drive Z:
-// is this machine's root.
+// The value as the monitor program reads it: GetPrivateProfileStringA's bytes.
 std::optional<QByteArray> ProfileValue(const QString& file, const QString& section,
                                        const QString& key) {
-  const QString windowsPath = QString(QStringLiteral("Z:") + file).replace(u'/', u'\\');
-  const Tool tool = RunUnderWine(WindowsTool("profile_value.exe"), {windowsPath, section, key});
+  const Tool tool =
+      RunUnderWine(WindowsTool("profile_value.exe"), {PathUnderWine(file), section, key});
   if (tool.exitCode != 0) return std::nullopt;
   return tool.output;
 }
@@ -220,6 +219,7 @@ TEST_P(AutostartUnderWine, TheEntryComesAndGoesWithTheTick) {
   EXPECT_EQ(AutostartEntry(c.other), QString()) << "in " << c.other.toStdString();
   Settings expected;
   expected.autostart = true;
+  expected.spustit = 0;  // no launch key while the key trigger is off
   EXPECT_EQ(copy->SavedSettings(), expected);
 
   ToggleAutostart();
@@ -295,15 +295,15 @@ TEST_F(DeployedUnderWine, EveryDllOfTheFolderIsLoadedAndNothingIsMissing) {
 
   // Wine reports each DLL it loads from a file of its own as "native", by its Windows path with
   // the backslashes doubled.
-  QString windowsFolder = QStringLiteral("Z:") + copy->Folder() + u'/';
-  windowsFolder = windowsFolder.replace(u'/', u'\\').toLower();
+  const QString windowsFolder = PathUnderWine(copy->Folder() + u'/').toLower();
   QStringList loaded;
   static const QRegularExpression kLoaded(QStringLiteral("Loaded L\"([^\"]+)\" at \\w+: native"));
   for (const QString& line : copy->Output().split(u'\n')) {
     const QRegularExpressionMatch match = kLoaded.match(line);
     if (!match.hasMatch()) continue;
     const QString path = match.captured(1).replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
-    if (path.toLower().startsWith(windowsFolder))
+    // The programs themselves are loaded too.
+    if (path.toLower().startsWith(windowsFolder) && path.endsWith(u".dll", Qt::CaseInsensitive))
       loaded << path.mid(windowsFolder.size()).toLower();
   }
   QStringList deployed;
@@ -343,9 +343,11 @@ TEST_F(UnderWineTest, TheInstalledProgramStartsAndTheUninstallerKeepsTheFields) 
   const QString uninstaller = folder + QStringLiteral("/Odinstalovat.exe");
   const auto uninstall = [&](const QStringList& options) {
     ASSERT_EQ(RunUnderWine(uninstaller, QStringList{QStringLiteral("/S")} + options).exitCode, 0);
-    // The uninstaller goes on from a copy of itself, and removes the original last.
-    desktop.WaitFor([&] { return !QFile::exists(uninstaller); },
-                    QStringLiteral("the uninstaller to end"));
+    // The uninstaller goes on from a copy of itself, in a process of its own: done when the
+    // prefix's last program has ended.
+    QProcess wineserver;
+    wineserver.start(QStringLiteral("wineserver"), {QStringLiteral("-w")});
+    ASSERT_TRUE(wineserver.waitForFinished(kToolMs)) << "the uninstaller did not end";
   };
 
   ASSERT_EQ(RunUnderWine(installer, {QStringLiteral("/S")}).exitCode, 0);
@@ -361,8 +363,9 @@ TEST_F(UnderWineTest, TheInstalledProgramStartsAndTheUninstallerKeepsTheFields) 
   installed.setProcessEnvironment(environment);
   installed.start(QStringLiteral("wine"), {folder + QStringLiteral("/MVsetup.exe")});
   desktop.WaitUntilActive(desktop.WaitForWindow(kMainTitle));
-  desktop.Key(QStringLiteral("alt+k"));
-  ASSERT_TRUE(installed.waitForFinished(kToolMs));
+  desktop.KeyUntil(
+      QStringLiteral("alt+k"), [&] { return installed.waitForFinished(50); },
+      QStringLiteral("the installed MVsetup to end on \"&Konec\""));
   EXPECT_EQ(installed.exitCode(), 0);
 
   // The user's fields, and a program of theirs beside them.
