@@ -21,11 +21,6 @@ if [ ! -f "$folder/MVsetup.exe" ]; then
 fi
 work=$(mktemp -d)
 trap 'WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-if ! locale -a 2>/dev/null | grep -qix 'cs_CZ\.utf-\?8'; then
-  localedef -i cs_CZ -f UTF-8 "$work/cs_CZ.UTF-8"
-  export LOCPATH=$work
-fi
-(unset DISPLAY && LC_ALL=cs_CZ.UTF-8 wineboot --init >/dev/null 2>&1)
+mv_wine_prefix "$work"
 mkdir -p "$ROOT_DIR/docs/windows"
 "$BUILD_DIR/tests/e2e/mvscreenshots" "$ROOT_DIR/docs/windows" "$folder"

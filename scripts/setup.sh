@@ -32,6 +32,30 @@ INSTALLER_PACKAGES=(nsis zip)
 # What scripts/qt-for-windows.sh needs beside MinGW-w64 to build Qt for Windows from source.
 QT_FOR_WINDOWS_PACKAGES=(cmake ninja-build qt6-base-dev qt6-base-dev-tools xz-utils)
 
+# A Wine prefix of its own in the scratch folder given, for programs run in the Czech locale:
+# exports WINEPREFIX and LOCPATH where needed. Wine takes its ANSI code page from the locale's name
+# (LC_ALL, else LC_CTYPE, else LANG): Czech gives Windows-1250. It maps file names outside ASCII to
+# Linux ones only in a locale the C library has, so a machine that has not generated the Czech
+# locale gets it in the scratch folder. The prefix is made without asking anything (no Mono, no
+# Gecko) and without a display; its Wine has ended before this returns, as a Wine that lives on
+# without a display would serve the programs started later on one, and show none of their
+# windows.
+mv_wine_prefix() {  # mv_wine_prefix <scratch folder>
+  if ! locale -a 2>/dev/null | grep -qix 'cs_CZ\.utf-\?8'; then
+    mkdir -p "$1/locale"
+    localedef -i cs_CZ -f UTF-8 "$1/locale/cs_CZ.UTF-8"
+    export LOCPATH=$1/locale
+  fi
+  export WINEPREFIX=$1/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  # What wineboot says is shown only when it fails: a 64-bit Wine always misses its 32-bit half.
+  if ! (unset DISPLAY WAYLAND_DISPLAY && LC_ALL=cs_CZ.UTF-8 timeout 300 wineboot --init \
+    >"$1/wineboot.log" 2>&1 && wineserver -w); then
+    cat "$1/wineboot.log" >&2
+    echo "Wine could not make its prefix in $1" >&2
+    return 1
+  fi
+}
+
 mv_install() {  # mv_install <package>...: installs those not installed yet
   local missing=() p
   for p in "$@"; do

@@ -81,26 +81,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Wine takes its ANSI code page from the locale's name (LC_ALL, else LC_CTYPE, else LANG): Czech
-# gives Windows-1250. It maps file names outside ASCII to Linux ones only in a locale the C library
-# has, so a machine that has not generated the Czech locale gets it in the scratch folder.
-if ! locale -a 2>/dev/null | grep -qix 'cs_CZ\.utf-\?8'; then
-  mkdir "$work/locale"
-  localedef -i cs_CZ -f UTF-8 "$work/locale/cs_CZ.UTF-8"
-  export LOCPATH=$work/locale
-fi
-czech() { env LC_ALL=cs_CZ.UTF-8 "$@"; }
-# One prefix for the whole run, made without asking anything (no Mono, no Gecko) and without a
-# display.
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
 wine_started=1
-# What wineboot says is shown only when it fails: a 64-bit Wine always misses its 32-bit half.
-if ! czech timeout 300 wineboot --init >"$work/wineboot.log" 2>&1; then
-  cat "$work/wineboot.log" >&2
-  echo "windows-check: Wine could not make its prefix" >&2
-  exit 1
-fi
+mv_wine_prefix "$work"
+# The checks without windows need no display; those with windows make their own.
+unset DISPLAY WAYLAND_DISPLAY
+czech() { env LC_ALL=cs_CZ.UTF-8 "$@"; }
 phase "Wine's prefix is made"
 
 failed=0

@@ -38,7 +38,8 @@ MVsetupCopy::MVsetupCopy(VirtualDesktop& desktop, const UnderWine& build) : m_de
   const QDir from(build.folder);
   if (!from.exists(QStringLiteral("MVsetup.exe")))
     throw DriveError("no MVsetup.exe in " + build.folder.toStdString());
-  QDirIterator files(build.folder, QDir::Files, QDirIterator::Subdirectories);
+  // From the absolute path, so that each file's path relative to the folder is its place in it.
+  QDirIterator files(from.absolutePath(), QDir::Files, QDirIterator::Subdirectories);
   while (files.hasNext()) {
     const QString file = files.next();
     const QString to = m_folder.filePath(from.relativeFilePath(file));
@@ -51,6 +52,8 @@ MVsetupCopy::MVsetupCopy(VirtualDesktop& desktop, const UnderWine& build) : m_de
   environment.insert(QStringLiteral("WINEDEBUG"), build.wineDebug);
   // Nothing beside the deployed folder: the program must find every DLL it loads there.
   environment.remove(QStringLiteral("WINEPATH"));
+  // The driver's own Qt may be told to use X11; Qt for Windows has only the Windows platform.
+  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
   m_program.setProgram(QStringLiteral("wine"));
   m_launcher = QStringList{m_folder.filePath(QStringLiteral("MVsetup.exe"))};
   m_name = QStringLiteral("mvsetup.exe");

@@ -63,8 +63,8 @@ struct Programs {
   QString browser;
 };
 
-void Tour(VirtualDesktop& desktop, MVsetupCopy& copy, const Programs& programs,
-          const QDir& folder) {
+void TourSteps(VirtualDesktop& desktop, MVsetupCopy& copy, const Programs& programs,
+               const QDir& folder) {
   const QString calculator = QStringLiteral("Kalkulačka");
   copy.WriteFields({
       {QStringLiteral("Poznámkový blok"), programs.notes, 255, 0, 0, 120, 80},
@@ -112,6 +112,17 @@ void Tour(VirtualDesktop& desktop, MVsetupCopy& copy, const Programs& programs,
   copy.CloseToMainWindow(kAboutTitle, QStringLiteral("Return"));
   if (copy.Quit() != 0)
     throw DriveError("MVsetup ended with an error: " + copy.Output().toStdString());
+}
+
+// A step that fails says what MVsetup printed as well.
+void Tour(VirtualDesktop& desktop, MVsetupCopy& copy, const Programs& programs,
+          const QDir& folder) {
+  try {
+    TourSteps(desktop, copy, programs, folder);
+  } catch (const DriveError& error) {
+    throw DriveError(std::string(error.what()) + "\nMVsetup printed:\n" +
+                     copy.Output().toStdString());
+  }
 }
 
 }  // namespace
