@@ -11,7 +11,7 @@ namespace {
 // The blanks at the ends of the lines are part of the text: they shift the centred lines.
 QStringList AboutLines() {
   return QStringList{QStringLiteral("Informace o programu"), QStringLiteral("MV - Mivok"),
-                     QStringLiteral("Verze 1.02")} +
+                     QStringLiteral("Verze " MV_VERSION)} +
          AuthorshipLines() +
          QStringList{QStringLiteral("Tento program slouží ke spuštění "),
                      QStringLiteral("programů pouhým najetím myši na "),
