@@ -27,7 +27,7 @@ qt_options=(
 )
 # The cache's key: the version and the options, so that a change of either builds anew.
 key=$(printf '%s\n' "$host_qt_version" "${qt_options[@]}" | sha256sum | cut -c1-12)
-cache=${MIVOK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/mivok}
+cache=$MIVOK_CACHE
 prefix=$cache/qt-$host_qt_version-mingw-$key
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"

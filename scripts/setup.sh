@@ -7,6 +7,12 @@ BUILD_DIR=${BUILD_DIR:-$ROOT_DIR/build}
 # Where run.sh installs the program, and so where its MV.pol and MV.dat live.
 MIVOK_HOME=${MIVOK_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/mivok}
 
+# What a machine keeps between builds, outside every checkout: Qt for Windows
+# (scripts/qt-for-windows.sh) and the compilers' cache. MIVOK_CACHE overrides the folder.
+MIVOK_CACHE=${MIVOK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/mivok}
+# With ccache, a machine that built once (CI's too) compiles again only what changed, in any clone.
+export CCACHE_DIR=${CCACHE_DIR:-$MIVOK_CACHE/ccache} CCACHE_BASEDIR=$ROOT_DIR CCACHE_NOHASHDIR=1
+
 # What building and running MVsetup needs, and what only the tests and the benchmarks need (the
 # end-to-end tests and scripts/screenshots.sh: a window manager, input events, the clipboard, window
 # geometry, the Czech keyboard layout, monitors and the desktop's scale (xrandr, xrdb); the
@@ -19,7 +25,7 @@ MIVOK_HOME=${MIVOK_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/mivok}
 # which takes the overlay's snapshot on the wlroots compositors.
 BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libgl-dev libxkbcommon-x11-dev libxcb1-dev libxcb-xinput-dev libxcb-xkb-dev fonts-liberation
-  xdg-utils libwayland-dev wayland-protocols qt6-wayland grim)
+  xdg-utils libwayland-dev wayland-protocols qt6-wayland grim ccache)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-xkb-utils xkb-data
   libxcb-xtest0-dev desktop-file-utils libglib2.0-bin systemd strace xdotool openbox xclip
   x11-utils x11-xserver-utils dbus-daemon at-spi2-core sway kwin-wayland)
@@ -77,9 +83,16 @@ mv_install() {  # mv_install <package>...: installs those not installed yet
   fi
 }
 
+mv_compiler_cache() {  # prints the cmake arguments that compile through ccache, where it is
+  if command -v ccache >/dev/null; then
+    echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
+  fi
+}
+
 mv_build() {  # mv_build <build dir> [extra cmake args...]
   local dir=$1
   shift
-  cmake -S "$ROOT_DIR" -B "$dir" "$@" >/dev/null
+  # shellcheck disable=SC2046  # the arguments split at their blanks
+  cmake -S "$ROOT_DIR" -B "$dir" $(mv_compiler_cache) "$@" >/dev/null
   cmake --build "$dir" -j "$(nproc)"
 }

@@ -36,7 +36,9 @@ if [ -f "$windows/CMakeCache.txt" ] &&
   ! grep -qxF "Qt6_DIR:PATH=$qt/lib/cmake/Qt6" "$windows/CMakeCache.txt"; then
   rm -rf "$windows"
 fi
+# shellcheck disable=SC2046  # the arguments split at their blanks
 cmake -S "$ROOT_DIR" -B "$windows" -DCMAKE_TOOLCHAIN_FILE="$ROOT_DIR/cmake/MinGW-w64.cmake" \
+  $(mv_compiler_cache) \
   -DMV_WINDOWS_QT="$qt" -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
   -DBUILD_TESTING=OFF -DMV_BENCH=OFF >/dev/null
 cmake --build "$windows" -j "$jobs"
