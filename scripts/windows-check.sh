@@ -99,6 +99,9 @@ czech timeout 120 wine "$windows/tests/wine/profile_read_test.exe" \
   "$(czech winepath -w "$files")" || failed=1
 czech timeout 120 wine "$windows/tests/wine/windows_services_test.exe" || failed=1
 phase "the Windows services ran under Wine"
+# Their Wine, without a display, must have ended before a program starts on one: a Wine still
+# running would serve it, and show none of its windows.
+wineserver -w
 
 # A failed case leaves a picture of the screen in build-windows/wine-e2e-output/.
 MV_WINDOWS_FOLDER=$folder MV_WINDOWS_TOOLS=$windows/tests/wine MV_WINDOWS_INSTALLER=$installer \
