@@ -24,9 +24,9 @@ constexpr QSize kScreen{1280, 1024};
 struct Control {
   const char* name;
   const char* role;
-  std::vector<int> states;   // all of which it has
-  std::vector<int> without;  // none of which it has
-  std::optional<AccessibleNode::Range> range;
+  std::vector<int> states;        // all of which it has
+  std::vector<int> without = {};  // none of which it has
+  std::optional<AccessibleNode::Range> range = std::nullopt;
   const char* description = nullptr;  // when it must have one
   const char* textHolds = nullptr;    // what its text must hold, when it has a text to read
 };
@@ -122,10 +122,13 @@ void Check(const AccessibleNode& window, const Control& control) {
     EXPECT_EQ(node->range->maximum, control.range->maximum);
     EXPECT_EQ(node->range->value, control.range->value);
   }
-  if (control.description) EXPECT_EQ(node->description, QString::fromUtf8(control.description));
-  if (control.textHolds)
+  if (control.description) {
+    EXPECT_EQ(node->description, QString::fromUtf8(control.description));
+  }
+  if (control.textHolds) {
     EXPECT_TRUE(node->text.contains(QString::fromUtf8(control.textHolds)))
         << node->text.toStdString();
+  }
 }
 
 TEST_P(ScreenReader, ReadsEveryControlOfTheWindow) {
@@ -141,7 +144,9 @@ TEST_P(ScreenReader, ReadsEveryControlOfTheWindow) {
   for (const Control& control : c.controls) Check(*window, control);
   // A control the keyboard reaches says what it is.
   for (const AccessibleNode* node : window->All()) {
-    if (node->Has(Focusable)) EXPECT_FALSE(node->name.isEmpty()) << Describe(*node).toStdString();
+    if (node->Has(Focusable)) {
+      EXPECT_FALSE(node->name.isEmpty()) << Describe(*node).toStdString();
+    }
   }
   if (HasFailure()) PrintTree(*window);
 }

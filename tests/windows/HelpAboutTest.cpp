@@ -173,8 +173,9 @@ TEST_F(HelpAboutTest, EveryCaptionFitsItsControl) {
       QWidget* parent = control->parentWidget();
       EXPECT_TRUE(parent->rect().contains(control->geometry())) << name.toStdString();
       // Within a group box, clear of its title and the line of its frame.
-      if (qobject_cast<QGroupBox*>(parent))
+      if (qobject_cast<QGroupBox*>(parent)) {
         EXPECT_TRUE(parent->contentsRect().contains(control->geometry())) << name.toStdString();
+      }
       for (QWidget* sibling : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (sibling == control || !sibling->isVisibleTo(parent)) continue;
         EXPECT_FALSE(sibling->geometry().intersects(control->geometry()))
