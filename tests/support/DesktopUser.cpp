@@ -15,3 +15,12 @@ bool GiveToUser(const QString& path) {
   const passwd* nobody = getpwnam("nobody");
   return nobody && chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid) == 0;
 }
+
+QProcessEnvironment WaylandSessionEnvironment(const QString& home, const QString& runtime) {
+  QProcessEnvironment environment;
+  environment.insert("PATH", qEnvironmentVariable("PATH"));
+  environment.insert("HOME", home);
+  environment.insert("XDG_RUNTIME_DIR", runtime);
+  environment.insert("WAYLAND_DISPLAY", "wayland-1");
+  return environment;
+}

@@ -23,11 +23,7 @@ HeadlessKWin::~HeadlessKWin() {
 }
 
 QProcessEnvironment HeadlessKWin::UserEnvironment() const {
-  QProcessEnvironment environment;
-  environment.insert("PATH", qEnvironmentVariable("PATH"));
-  environment.insert("HOME", m_dir.path());
-  environment.insert("XDG_RUNTIME_DIR", Path("run"));
-  environment.insert("WAYLAND_DISPLAY", "wayland-1");
+  QProcessEnvironment environment = WaylandSessionEnvironment(m_dir.path(), Path("run"));
   environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + Path("run/bus"));
   return environment;
 }

@@ -14,12 +14,7 @@ HeadlessSway::~HeadlessSway() {
 }
 
 QProcessEnvironment HeadlessSway::UserEnvironment() const {
-  QProcessEnvironment environment;
-  environment.insert("PATH", qEnvironmentVariable("PATH"));
-  environment.insert("HOME", m_dir.path());
-  environment.insert("XDG_RUNTIME_DIR", Path("run"));
-  environment.insert("WAYLAND_DISPLAY", "wayland-1");
-  return environment;
+  return WaylandSessionEnvironment(m_dir.path(), Path("run"));
 }
 
 QString HeadlessSway::Start(const QString& config, int outputs) {
