@@ -16,16 +16,16 @@ QString DesktopName() {
   return names.isEmpty() ? QString() : names.last();
 }
 
-// Wayland lends a program keys that work in every window only through the desktop's
-// global-shortcuts portal, which none of the wlroots compositors' portals serves; through
-// XWayland a grab would catch the keys only while an X11 window has the focus.
+// Wayland lends a program keys that work in every window only through the desktop's own service:
+// the global-shortcuts portal, which none of the wlroots compositors' portals serves, or KDE's
+// shortcut service, which MV does not use yet. Through XWayland a grab would catch the keys only
+// while an X11 window has the focus. So the message says what MV cannot do, not what the desktop
+// cannot.
 class NoGlobalHotKeys final : public GlobalHotKeys {
  public:
   std::vector<ShortcutCode> Grab(const std::vector<ShortcutCode>&) override { return {}; }
   std::optional<QString> WhyNoKeys() const override {
-    return QStringLiteral(
-        "tato plocha ve Waylandu programům klávesové zkratky pro všechna okna "
-        "nepropůjčuje");
+    return QStringLiteral("ve Waylandu je zatím neumí převzít pro všechna okna");
   }
 };
 

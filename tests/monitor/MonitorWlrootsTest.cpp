@@ -137,8 +137,8 @@ TEST_F(MonitorOnSway, TheNameBoxStandsBesideThePointerAndFollowsIt) {
   })) << "the box went, or stayed where it was";
 }
 
-// Sway lends no program keys that work in every window: the monitor says which of its keys it
-// cannot use and why, once, and watches the pointer all the same.
+// MV takes no keys that work in every window on sway: it says which of its keys it cannot use
+// and why, once, and watches the pointer all the same.
 TEST_F(MonitorOnSway, SaysWhichHotKeysCannotWork) {
   ASSERT_TRUE(m_monitor.PutFields({m_monitor.Field("roh", {100, 100, 200, 200})}, false));
   StartMonitor();
@@ -149,8 +149,7 @@ TEST_F(MonitorOnSway, SaysWhichHotKeysCannotWork) {
   }));
   EXPECT_EQ(log.count(QString::fromUtf8(
                 "Klávesové zkratky Ctrl + Shift + F9, Ctrl + Shift + F10, Ctrl + Shift + F11 "
-                "Mivok nemůže použít: tato plocha ve Waylandu programům klávesové zkratky pro "
-                "všechna okna nepropůjčuje.")),
+                "Mivok nemůže použít: ve Waylandu je zatím neumí převzít pro všechna okna.")),
             1)
       << log.toStdString();
   EXPECT_TRUE(WaitFor([&] {
