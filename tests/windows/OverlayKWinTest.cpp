@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QWidget>
-#include <iostream>
 
 #include "tests/support/HeadlessKWin.h"
 #include "tests/support/WaitFor.h"
@@ -98,17 +97,12 @@ TEST_F(OverlayOnKWin, WithoutTheEntryTheReadoutSaysWhy) {
 
 int main(int argc, char* argv[]) {
   HeadlessKWin compositor(true);
-  return RunOnCompositor(argc, argv, [&]() -> std::optional<QProcessEnvironment> {
+  return RunOnCompositor(argc, argv, [&](QProcessEnvironment& session) {
     const QString failure = compositor.Start({640, 480}, 1, false);
-    if (!failure.isEmpty()) {
-      std::cerr << "No compositor: " << failure.toStdString() << '\n';
-      return std::nullopt;
-    }
     kwin = &compositor;
     const QProcessEnvironment user = compositor.UserEnvironment();
-    QProcessEnvironment session;
     for (const char* name : {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"})
       session.insert(name, user.value(name));
-    return session;
+    return failure;
   });
 }

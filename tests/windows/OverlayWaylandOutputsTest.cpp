@@ -60,14 +60,9 @@ TEST_F(OverlayOnTwoOutputs, EachOutputShowsItsFieldsWhereTheyLie) {
 int main(int argc, char* argv[]) {
   HeadlessSway sway;
   g_sway = &sway;
-  return RunOnCompositor(argc, argv, [&]() -> std::optional<QProcessEnvironment> {
+  return RunOnCompositor(argc, argv, [&](QProcessEnvironment& session) {
     const QString failure = sway.Start(kSwayConfig, 2);
-    if (!failure.isEmpty()) {
-      std::cerr << "No compositor: " << failure.toStdString() << '\n';
-      return std::nullopt;
-    }
-    QProcessEnvironment session;
     session.insert("WAYLAND_DISPLAY", sway.Socket());
-    return session;
+    return failure;
   });
 }

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QWidget>
-#include <iostream>
 
 #include "tests/support/HeadlessSway.h"
 #include "tests/support/WaitFor.h"
@@ -115,14 +114,9 @@ TEST_F(OverlayOnWayland, WithoutASnapshotTheReadoutSaysWhy) {
 
 int main(int argc, char* argv[]) {
   HeadlessSway sway;
-  return RunOnCompositor(argc, argv, [&]() -> std::optional<QProcessEnvironment> {
+  return RunOnCompositor(argc, argv, [&](QProcessEnvironment& session) {
     const QString failure = sway.Start(kSwayConfig, 1);
-    if (!failure.isEmpty()) {
-      std::cerr << "No compositor: " << failure.toStdString() << '\n';
-      return std::nullopt;
-    }
-    QProcessEnvironment session;
     session.insert("WAYLAND_DISPLAY", sway.Socket());
-    return session;
+    return failure;
   });
 }

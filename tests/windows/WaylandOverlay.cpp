@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <iostream>
 
 #include "store/FieldList.h"
 #include "store/TIniFile.h"
@@ -24,16 +25,19 @@ QImage WaylandOverlay::Snapshot() const {
 extern "C" const char* __lsan_default_suppressions() { return "leak:libwayland-client.so\n"; }
 
 int RunOnCompositor(int argc, char* argv[],
-                    const std::function<std::optional<QProcessEnvironment>()>& start) {
+                    const std::function<QString(QProcessEnvironment& session)>& start) {
   ::testing::InitGoogleTest(&argc, argv);
   if (::testing::GTEST_FLAG(list_tests)) {
     QApplication listing(argc, argv);
     return RUN_ALL_TESTS();
   }
-  const std::optional<QProcessEnvironment> session = start();
-  if (!session) return 1;
-  for (const QString& name : session->keys())
-    qputenv(name.toLocal8Bit().constData(), session->value(name).toLocal8Bit());
+  QProcessEnvironment session;
+  if (const QString failure = start(session); !failure.isEmpty()) {
+    std::cerr << "No compositor: " << failure.toStdString() << '\n';
+    return 1;
+  }
+  for (const QString& name : session.keys())
+    qputenv(name.toLocal8Bit().constData(), session.value(name).toLocal8Bit());
   qputenv("QT_QPA_PLATFORM", "wayland");
   QApplication application(argc, argv);
   return RUN_ALL_TESTS();

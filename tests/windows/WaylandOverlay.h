@@ -33,7 +33,7 @@ class WaylandOverlay : public testing::Test {
 };
 
 // The test program's main: the compositor first, then the application on it, as Qt connects
-// once, at its start. `start` starts the compositor and gives the session's variables for its
-// clients, or nothing, having said why.
+// once, at its start. `start` starts the compositor, puts the session's variables for its clients
+// into the environment it is given, and says why it could not, or nothing.
 int RunOnCompositor(int argc, char* argv[],
-                    const std::function<std::optional<QProcessEnvironment>()>& start);
+                    const std::function<QString(QProcessEnvironment& session)>& start);
