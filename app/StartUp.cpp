@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 #include "app/Unit1.h"
 #include "store/LockWait.h"
@@ -13,10 +15,22 @@
 #include "windows/Unit6.h"
 #include "windows/vcl/Application.h"
 
+namespace {
+
+// The desktop entry's icon, drawn at 128 pixels, since reading an SVG would need one of Qt's
+// optional parts. Read by Qt's own PNG reader: left to guess the format, Qt would first load
+// every image plugin it has to ask each whether it reads PNG.
+QIcon ProgramIcon() {
+  QImageReader reader(QStringLiteral(":/app/mivok-setup.png"), "png");
+  reader.setAutoDetectImageFormat(false);
+  return QIcon(QPixmap::fromImage(reader.read()));
+}
+
+}  // namespace
+
 void CreateForms(TApplication& application, ProgramState& state) {
-  // Every window and the task bar show the program's icon: the desktop entry's icon, drawn at
-  // 128 pixels, since reading an SVG would need one of Qt's optional parts.
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/mivok-setup.png")));
+  // Every window and the task bar show the program's icon.
+  QApplication::setWindowIcon(ProgramIcon());
   // The window cannot answer while a save waits for a file that another program holds.
   SetLockWaitNotice([](bool waiting) {
     if (waiting)

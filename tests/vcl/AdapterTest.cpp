@@ -696,8 +696,9 @@ TEST_P(MessageBoxLines, ABreakStartsASecondLine) {
   const LineBreakCase& c = GetParam();
   QStyle* const style = QStyleFactory::create(QString::fromLatin1(c.style));
   ASSERT_NE(style, nullptr) << c.style;
+  // The application's style is put back as it was, not by its name: it may be no style of Qt's.
   QStyle* const before = QApplication::style();
-  const QString styleBefore = before->name();
+  before->setParent(nullptr);  // or the next style would delete it
   QApplication::setStyle(style);
   const QString first = QStringLiteral("Nebyl nalezen program Mivok.");
   const QString second = QStringLiteral("Chcete jej nyní najít sami?");
@@ -712,7 +713,7 @@ TEST_P(MessageBoxLines, ABreakStartsASecondLine) {
   EXPECT_LT(label->width(), metrics.horizontalAdvance(first + u' ' + second))
       << label->text().toStdString();
   box.reset();
-  QApplication::setStyle(styleBefore);
+  QApplication::setStyle(before);
 }
 
 INSTANTIATE_TEST_SUITE_P(

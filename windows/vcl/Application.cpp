@@ -12,6 +12,7 @@
 #include "windows/vcl/Dialogs.h"
 #include "windows/vcl/Form.h"
 #include "windows/vcl/Guard.h"
+#include "windows/vcl/MenuBarArrow.h"
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
@@ -79,6 +80,8 @@ TApplication::TApplication(QString exeName, QStringList arguments)
     QCoreApplication::installTranslator(&m_qtTexts);
   }
   QCoreApplication::installTranslator(&m_missingQtTexts);
+  // Before the font: a new style gives menus the desktop's menu font again.
+  ReadMenuBarArrowWhenDrawn();
   QApplication::setFont(DesignedFont());
   // Windows come and go by hiding; only the main window's close ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
