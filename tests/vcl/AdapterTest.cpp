@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/StyleForTheTest.h"
 #include "windows/vcl/Application.h"
 #include "windows/vcl/Dialogs.h"
 #include "windows/vcl/Form.h"
@@ -696,10 +697,7 @@ TEST_P(MessageBoxLines, ABreakStartsASecondLine) {
   const LineBreakCase& c = GetParam();
   QStyle* const style = QStyleFactory::create(QString::fromLatin1(c.style));
   ASSERT_NE(style, nullptr) << c.style;
-  // The application's style is put back as it was, not by its name: it may be no style of Qt's.
-  QStyle* const before = QApplication::style();
-  before->setParent(nullptr);  // or the next style would delete it
-  QApplication::setStyle(style);
+  const StyleForTheTest styleForTheTest(style);
   const QString first = QStringLiteral("Nebyl nalezen program Mivok.");
   const QString second = QStringLiteral("Chcete jej nyní najít sami?");
   std::unique_ptr<QMessageBox> box = MakeMessageBox(
@@ -712,8 +710,6 @@ TEST_P(MessageBoxLines, ABreakStartsASecondLine) {
   EXPECT_GE(label->height(), 2 * metrics.lineSpacing()) << label->text().toStdString();
   EXPECT_LT(label->width(), metrics.horizontalAdvance(first + u' ' + second))
       << label->text().toStdString();
-  box.reset();
-  QApplication::setStyle(before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
