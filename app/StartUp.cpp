@@ -17,12 +17,12 @@
 
 namespace {
 
-// The desktop entry's icon drawn at 64 pixels, since reading an SVG would need one of Qt's optional
-// parts. Window managers draw a window's own icon small, in title bars and window lists; desktops
-// that show it larger take the menu entry's SVG. Read by Qt's own PNG reader: left to guess the
-// format, Qt would first load every image plugin it has to ask each whether it reads PNG.
+// The desktop entry's icon drawn as a PNG, since reading an SVG would need one of Qt's optional
+// parts; its size is the platform's (app/CMakeLists.txt). Read by Qt's own PNG reader: told the
+// format but left to guess, Qt would still load every image plugin it has first, to ask each
+// whether it reads PNG.
 QIcon ProgramIcon() {
-  QImageReader reader(QStringLiteral(":/app/mivok-setup-64.png"), "png");
+  QImageReader reader(QStringLiteral(":/app/window-icon.png"), "png");
   reader.setAutoDetectImageFormat(false);
   return QIcon(QPixmap::fromImage(reader.read()));
 }
